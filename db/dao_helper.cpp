@@ -15,90 +15,62 @@ namespace {
 // Size of the buffer the engine's error text is fetched into, NUL included.
 constexpr UINT kErrorTextBuffer = 255;
 
+struct TypeNameEntry {
+    unsigned code;
+    const char* name;
+};
+
+// The printable name of each type code the engine's variants name.
+constexpr TypeNameEntry kTypeNames[] = {
+    { VT_EMPTY, "VT_EMPTY" },
+    { VT_NULL, "VT_NULL" },
+    { VT_I2, "VT_I2" },
+    { VT_I4, "VT_I4" },
+    { VT_R4, "VT_R4" },
+    { VT_R8, "VT_R8" },
+    { VT_CY, "VT_CY" },
+    { VT_DATE, "VT_DATE" },
+    { VT_BSTR, "VT_BSTR" },
+    { VT_DISPATCH, "VT_DISPATCH" },
+    { VT_ERROR, "VT_ERROR" },
+    { VT_BOOL, "VT_BOOL" },
+    { VT_VARIANT, "VT_VARIANT" },
+    { VT_UNKNOWN, "VT_UNKNOWN" },
+    { VT_I1, "VT_I1" },
+    { VT_UI1, "VT_UI1" },
+    { VT_UI2, "VT_UI2" },
+    { VT_UI4, "VT_UI4" },
+    { VT_I8, "VT_I8" },
+    { VT_UI8, "VT_UI8" },
+    { VT_INT, "VT_INT" },
+    { VT_UINT, "VT_UINT" },
+    { VT_VOID, "VT_VOID" },
+    { VT_HRESULT, "VT_HRESULT" },
+    { VT_PTR, "VT_PTR" },
+    { VT_SAFEARRAY, "VT_SAFEARRAY" },
+    { VT_CARRAY, "VT_CARRAY" },
+    { VT_USERDEFINED, "VT_USERDEFINED" },
+    { VT_LPSTR, "VT_LPSTR" },
+    { VT_LPWSTR, "VT_LPWSTR" },
+    { VT_FILETIME, "VT_FILETIME" },
+    { VT_BLOB, "VT_BLOB" },
+    { VT_STREAM, "VT_STREAM" },
+    { VT_STORAGE, "VT_STORAGE" },
+    { VT_STREAMED_OBJECT, "VT_STREAMED_OBJECT" },
+    { VT_STORED_OBJECT, "VT_STORED_OBJECT" },
+    { VT_BLOB_OBJECT, "VT_BLOB_OBJECT" },
+    { VT_CF, "VT_CF" },
+    { VT_CLSID, "VT_CLSID" },
+};
+
+// The type code's name, nullptr when it has none.
 const char* TypeName(unsigned code)
 {
-    switch (code) {
-    case VT_EMPTY:
-        return "VT_EMPTY";
-    case VT_NULL:
-        return "VT_NULL";
-    case VT_I2:
-        return "VT_I2";
-    case VT_I4:
-        return "VT_I4";
-    case VT_R4:
-        return "VT_R4";
-    case VT_R8:
-        return "VT_R8";
-    case VT_CY:
-        return "VT_CY";
-    case VT_DATE:
-        return "VT_DATE";
-    case VT_BSTR:
-        return "VT_BSTR";
-    case VT_DISPATCH:
-        return "VT_DISPATCH";
-    case VT_ERROR:
-        return "VT_ERROR";
-    case VT_BOOL:
-        return "VT_BOOL";
-    case VT_VARIANT:
-        return "VT_VARIANT";
-    case VT_UNKNOWN:
-        return "VT_UNKNOWN";
-    case VT_I1:
-        return "VT_I1";
-    case VT_UI1:
-        return "VT_UI1";
-    case VT_UI2:
-        return "VT_UI2";
-    case VT_UI4:
-        return "VT_UI4";
-    case VT_I8:
-        return "VT_I8";
-    case VT_UI8:
-        return "VT_UI8";
-    case VT_INT:
-        return "VT_INT";
-    case VT_UINT:
-        return "VT_UINT";
-    case VT_VOID:
-        return "VT_VOID";
-    case VT_HRESULT:
-        return "VT_HRESULT";
-    case VT_PTR:
-        return "VT_PTR";
-    case VT_SAFEARRAY:
-        return "VT_SAFEARRAY";
-    case VT_CARRAY:
-        return "VT_CARRAY";
-    case VT_USERDEFINED:
-        return "VT_USERDEFINED";
-    case VT_LPSTR:
-        return "VT_LPSTR";
-    case VT_LPWSTR:
-        return "VT_LPWSTR";
-    case VT_FILETIME:
-        return "VT_FILETIME";
-    case VT_BLOB:
-        return "VT_BLOB";
-    case VT_STREAM:
-        return "VT_STREAM";
-    case VT_STORAGE:
-        return "VT_STORAGE";
-    case VT_STREAMED_OBJECT:
-        return "VT_STREAMED_OBJECT";
-    case VT_STORED_OBJECT:
-        return "VT_STORED_OBJECT";
-    case VT_BLOB_OBJECT:
-        return "VT_BLOB_OBJECT";
-    case VT_CF:
-        return "VT_CF";
-    case VT_CLSID:
-        return "VT_CLSID";
-    default:
-        return nullptr;
+    for (const TypeNameEntry& entry : kTypeNames) {
+        if (entry.code == code)
+            return entry.name;
     }
+    return nullptr;
 }
 
 // "%e" as the Windows runtime prints it: at least three exponent digits.
