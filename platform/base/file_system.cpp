@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -154,39 +156,6 @@ BOOL DeleteFile(LPCTSTR path)
     return TRUE;
 }
 
-BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
-{
-    const std::string from = Native(existingPath);
-    const std::string to = Native(newPath);
-    if (from.empty() || to.empty())
-        return SetLastErrorFromErrno(ENOENT);
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return SetLastErrorFromErrno(errno);
-    struct stat st { };
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(in);
-        return SetLastErrorFromErrno(EACCES);
-    }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(to.c_str(), flags, 0666);
-    if (out < 0) {
-        const int osError = errno;
-        ::close(in);
-        if (osError == EEXIST) {
-            SetLastError(ERROR_FILE_EXISTS);
-            return FALSE;
-        }
-        return SetLastErrorFromErrno(osError);
-    }
-    const int copyError = CopyBytes(in, out);
-    ::close(in);
-    const int closeError = ::close(out) != 0 ? errno : 0;
-    if (copyError != 0 || closeError != 0)
-        return SetLastErrorFromErrno(copyError != 0 ? copyError : closeError);
-    return TRUE;
-}
-
 namespace {
 
 bool SameEntry(const std::string& first, const std::string& second)
@@ -206,28 +175,12 @@ std::pair<std::string, std::string> SplitNative(const std::string& path)
     return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
 }
 
-// A rename lives in the folder: until the folder is on disk a power cut may
-// leave neither file. The file is in place already, so a folder that cannot be
-// synced (one without read permission) is not a failure.
-void SyncFolderOf(const std::string& native)
-{
-    const int folder = ::open(SplitNative(native).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
-
 // A save writes "<file>.tmp-<process id>-XXXXXX" beside the file: a save
-// killed before its rename leaves one, which tells whose it was.
+// killed before its rename leaves one, which tells whose it was. A store
+// written there may leave that name's journal too.
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryUnique = 6;
-
-std::string TemporaryTemplate(const std::string& native)
-{
-    return native + kTemporaryMark + std::to_string(GetCurrentProcessId()) + "-"
-        + std::string(kTemporaryUnique, 'X');
-}
+constexpr std::string_view kJournal = "-journal";
 
 // The process whose save of file left name, 0 when name is no temporary of file.
 DWORD TemporaryOwner(const std::string& file, const std::string& name)
@@ -235,7 +188,9 @@ DWORD TemporaryOwner(const std::string& file, const std::string& name)
     const std::string mark = file + kTemporaryMark;
     if (name.size() <= mark.size() || name.compare(0, mark.size(), mark) != 0)
         return 0;
-    const std::string rest = name.substr(mark.size());
+    std::string rest = name.substr(mark.size());
+    if (rest.ends_with(kJournal))
+        rest.resize(rest.size() - kJournal.size());
     const std::size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() != dash + 1 + kTemporaryUnique)
         return 0;
@@ -268,7 +223,103 @@ void RemoveLeftTemporaries(const std::string& native)
     }
 }
 
+// Puts the finished temporary at native: renamed over it with replace, else
+// only where native does not exist (a link; a rename after a look where the
+// file system has no links). 0 or an errno value.
+int PutInPlace(const std::string& temp, const std::string& native, bool replace)
+{
+    if (!replace) {
+        if (::link(temp.c_str(), native.c_str()) == 0)
+            return 0;
+        struct stat st { };
+        if (errno == EEXIST || ::lstat(native.c_str(), &st) == 0)
+            return EEXIST;
+    }
+    return ::rename(temp.c_str(), native.c_str()) == 0 ? 0 : errno;
+}
+
+// Saves a new file at native through a temporary beside it, so that readers
+// see the old file or the new one and a killed save leaves only a temporary
+// the next save removes: write fills the temporary (0 or an errno value), which
+// gets mode and reaches the disk before it is put in place. 0 or the errno
+// value of the failure; the temporary never stays.
+int SaveThroughTemporary(
+    const std::string& native, mode_t mode, bool replace, const std::function<int(int)>& write)
+{
+    std::string temp;
+    const int fd = CreateTemporaryBeside(native, temp);
+    if (fd < 0)
+        return errno;
+    int osError = write(fd);
+    if (osError == 0 && ::fchmod(fd, mode) != 0)
+        osError = errno;
+    if (osError == 0 && ::fsync(fd) != 0)
+        osError = errno;
+    if (::close(fd) != 0 && osError == 0)
+        osError = errno;
+    if (osError == 0)
+        osError = PutInPlace(temp, native, replace);
+    if (osError != 0 || !replace)
+        ::unlink(temp.c_str()); // the link's second name, or what failed
+    if (osError == 0)
+        SyncFolderOf(native);
+    return osError;
+}
+
 } // namespace
+
+int CreateTemporaryBeside(const std::string& native, std::string& temp)
+{
+    RemoveLeftTemporaries(native);
+    temp = native + kTemporaryMark + std::to_string(GetCurrentProcessId()) + "-"
+        + std::string(kTemporaryUnique, 'X');
+    return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// A rename lives in the folder: until the folder is on disk a power cut may
+// leave neither file. The file is in place already, so a folder that cannot be
+// synced (one without read permission) is not a failure.
+void SyncFolderOf(const std::string& native)
+{
+    const int folder = ::open(SplitNative(native).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
+{
+    const std::string from = Native(existingPath);
+    const std::string to = Native(newPath);
+    if (from.empty() || to.empty())
+        return SetLastErrorFromErrno(ENOENT);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return SetLastErrorFromErrno(errno);
+    struct stat st { };
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(in);
+        return SetLastErrorFromErrno(EACCES);
+    }
+    // The copy is whole or not there: a copy killed midway leaves the old
+    // target and a temporary the next save removes. It keeps the old target's
+    // permissions, which must allow writing; a first one gets rw-r--r--.
+    struct stat old { };
+    const bool exists = ::lstat(to.c_str(), &old) == 0;
+    int osError = exists && failIfExists ? EEXIST : 0;
+    if (osError == 0 && exists && !S_ISDIR(old.st_mode) && ::access(to.c_str(), W_OK) != 0)
+        osError = errno;
+    if (osError == 0)
+        osError = SaveThroughTemporary(to, exists ? (old.st_mode & 07777) : 0644, !failIfExists,
+            [in](int out) { return CopyBytes(in, out); });
+    ::close(in);
+    if (osError == EEXIST) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return FALSE;
+    }
+    return osError == 0 ? TRUE : SetLastErrorFromErrno(osError);
+}
 
 void RemoveLeftoverTemporaries(LPCTSTR path)
 {
@@ -374,29 +425,12 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
     const std::string native = Native(path);
     if (native.empty())
         return fail(ENOENT);
-    RemoveLeftTemporaries(native);
-    std::string temp = TemporaryTemplate(native);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    int osError = WriteFully(fd, bytes.data(), bytes.size());
     // The new file keeps the old one's permissions; a first one gets rw-r--r--.
     struct stat old { };
     const mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (osError == 0 && ::fchmod(fd, mode) != 0)
-        osError = errno;
-    if (osError == 0 && ::fsync(fd) != 0)
-        osError = errno;
-    if (::close(fd) != 0 && osError == 0)
-        osError = errno;
-    if (osError == 0 && ::rename(temp.c_str(), native.c_str()) != 0)
-        osError = errno;
-    if (osError != 0) {
-        ::unlink(temp.c_str());
-        return fail(osError);
-    }
-    SyncFolderOf(native);
-    return TRUE;
+    const int osError = SaveThroughTemporary(
+        native, mode, true, [&bytes](int fd) { return WriteFully(fd, bytes.data(), bytes.size()); });
+    return osError == 0 ? TRUE : fail(osError);
 }
 
 BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CString* error)

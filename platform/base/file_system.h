@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -41,7 +42,8 @@ BOOL RemoveDirectory(LPCTSTR path);
 BOOL DeleteFile(LPCTSTR path);
 
 // Copies a file's bytes; with failIfExists an existing target fails
-// (ERROR_FILE_EXISTS), else it is replaced.
+// (ERROR_FILE_EXISTS), else it is replaced (one it may not write fails). The
+// copy is made as WriteFileAtomically makes a file: whole or not there.
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
 
 // Renames a file or folder; fails when the target exists.
@@ -78,6 +80,17 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
 // Removes the temporaries that saves of path (WriteFileAtomically) left beside
 // it when killed: only files of that form whose process is no longer running.
 void RemoveLeftoverTemporaries(LPCTSTR path);
+
+// For the platform's own saves of the file at native (a native path): creates
+// the new, empty "<native>.tmp-<process id>-XXXXXX" beside it (rw-------,
+// close-on-exec), after removing what saves of native killed before their
+// rename left there (as RemoveLeftoverTemporaries; a temporary's "-journal"
+// too). Its descriptor, temp filled with its path; -1 with errno set.
+[[nodiscard]] int CreateTemporaryBeside(const std::string& native, std::string& temp);
+
+// Puts the folder of native (a native path) on disk, so that a rename into it
+// outlasts a power cut. A folder that cannot be synced is passed over.
+void SyncFolderOf(const std::string& native);
 
 // The same for a text file: text is UTF-8, each '\n' is written as CR LF and
 // the whole as CP949. FALSE with error (when given) filled with the failure's

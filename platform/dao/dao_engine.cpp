@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/file_system.h"
 #include "platform/dao/jet_ddl.h"
 
 namespace {
@@ -652,17 +653,6 @@ JetStatus BackUp(DaoConnection& source, const std::string& temp, const std::stri
     return status;
 }
 
-void SyncFolder(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 JetStatus DaoReplace(const std::string& file, const std::string& target, const std::string& targetName,
@@ -695,7 +685,7 @@ JetStatus DaoReplace(const std::string& file, const std::string& target, const s
     if (::rename(file.c_str(), target.c_str()) != 0)
         status = MapError(errno == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, std::strerror(errno), targetName);
     else
-        SyncFolder(target);
+        SyncFolderOf(target);
     if (old)
         sqlite3_exec(old, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(old);
@@ -711,8 +701,10 @@ JetStatus DaoCopy(const std::string& source, const std::string& sourceName, cons
     JetStatus status = DaoAcquire(source, sourceName, password, false, connection);
     if (!status.Ok())
         return status;
-    std::string temp = destination + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // Named as every save's temporary: a copy killed midway leaves one that
+    // the next save of destination removes.
+    std::string temp;
+    const int fd = CreateTemporaryBeside(destination, temp);
     if (fd < 0) {
         DaoRelease(std::move(connection));
         return MapError(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -171,6 +172,34 @@ TEST(FileSystemTest, TheTemporaryOfAKilledSaveGoesAtTheNextSave)
     TempDataRoot::WriteAll("C:\\t\\label.ubl.tmp-" + dead + "-Zq81aB", "left");
     RemoveLeftoverTemporaries("C:\\t\\label.ubl");
     EXPECT_EQ(FindAll("C:\\t\\*.*").size(), 3 + kept.size());
+}
+
+// A backup copy is made as a save: one killed midway leaves the earlier
+// backup whole and a temporary the next copy removes; a copy that may not
+// replace leaves only the new file; a replaced backup keeps its permissions.
+TEST(FileSystemTest, ABackupCopyKilledMidWriteLeavesTheOldBackup)
+{
+    TempDataRoot root;
+    ASSERT_TRUE(CreateDirectory("C:\\t", nullptr));
+    const std::string source(1 << 20, 'n');
+    TempDataRoot::WriteAll("C:\\t\\Zuvinf.ini", source);
+    TempDataRoot::WriteAll("C:\\t\\Zuvinf.ini.001", "old");
+    ASSERT_EQ(::chmod(root.Native("C:\\t\\Zuvinf.ini.001").c_str(), 0640), 0);
+    const pid_t child = RunKilledMidWrite(
+        [] { (void)CopyFile("C:\\t\\Zuvinf.ini", "C:\\t\\Zuvinf.ini.001", FALSE); }, 4096);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(TempDataRoot::ReadAll("C:\\t\\Zuvinf.ini.001"), "old");
+    EXPECT_EQ(FindAll("C:\\t\\Zuvinf.ini.001.tmp-*").size(), 1u);
+
+    EXPECT_TRUE(CopyFile("C:\\t\\Zuvinf.ini", "C:\\t\\Zuvinf.ini.002", TRUE));
+    EXPECT_TRUE(CopyFile("C:\\t\\Zuvinf.ini", "C:\\t\\Zuvinf.ini.001", FALSE));
+    EXPECT_EQ(TempDataRoot::ReadAll("C:\\t\\Zuvinf.ini.001"), source);
+    EXPECT_EQ(TempDataRoot::ReadAll("C:\\t\\Zuvinf.ini.002"), source);
+    EXPECT_EQ(FindAll("C:\\t\\*.*"),
+        (std::vector<std::string> { ".", "..", "Zuvinf.ini", "Zuvinf.ini.001", "Zuvinf.ini.002" }));
+    struct stat st { };
+    ASSERT_EQ(::stat(root.Native("C:\\t\\Zuvinf.ini.001").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(FileSystemTest, AtomicTextWriteEndsLinesWithCrLfInCp949)

@@ -4,12 +4,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/base/path.h"
 #include "platform/dao/dao_recordset.h"
 #include "tests/platform/dao_test_util.h"
 #include "tests/support/db_lock.h"
+#include "tests/support/store_fault.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
 
@@ -606,6 +611,84 @@ TEST_F(DaoDatabaseTest, TheSqlcipherToolOpensTheFileWithThePasswordAlone)
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<char> bytes = ReadBytes(out);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "cli\n");
+}
+
+// The names in the test's folder, sorted.
+std::vector<std::string> NamesIn(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy writes "<copy>.tmp-<process>-XXXXXX" beside the copy and renames it
+// into place: what a copy killed midway left (its journal too) goes at the
+// next copy, a running copy's temporary and files of other forms stay.
+TEST_F(DaoDatabaseTest, ACopyRemovesWhatKilledCopiesLeftAndKeepsTheRest)
+{
+    {
+        CDaoDatabase db;
+        db.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
+        db.Execute("INSERT INTO [Item]([item_num]) VALUES('101')");
+    }
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::vector<std::string> kept = { "copy.mdb.tmp-" + std::to_string(::getppid()) + "-abcdef",
+        "copy.mdb.tmp-abcdef", "copy.mdb.tmp-" + dead + "-abcdef-wal", "store.mdb.tmp-" + dead + "x-abcdef" };
+    for (const std::string& name : kept)
+        WriteText(m_folder.File(name), "mine");
+    WriteText(m_folder.File("copy.mdb.tmp-" + dead + "-Zq81aB"), "left");
+    WriteText(m_folder.File("copy.mdb.tmp-" + dead + "-Zq81aB-journal"), "left");
+    const std::string copy = m_folder.File("copy.mdb");
+    CDaoDatabase::CopyDatabase(m_path.c_str(), copy.c_str(), kStoreConnect);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), { "copy.mdb", "store.mdb" });
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(m_folder), expected);
+    CDaoDatabase db;
+    db.Open(copy.c_str(), FALSE, FALSE, kStoreConnect);
+    EXPECT_EQ(Column(db, "SELECT [item_num] FROM [Item]"), std::vector<std::string> { "101" });
+}
+
+// A copy killed inside its write (the file size limit ends the child) leaves
+// the earlier copy as it was and its temporary, which the next copy removes.
+TEST_F(DaoDatabaseTest, ACopyKilledMidWriteLeavesTheOldCopyAndNoLeftoverAfterTheNext)
+{
+    const std::string copy = m_folder.File("copy.mdb");
+    {
+        CDaoDatabase db;
+        db.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
+        db.Execute("INSERT INTO [Item]([item_num]) VALUES('old')");
+        db.Close();
+        CDaoDatabase::CopyDatabase(m_path.c_str(), copy.c_str(), kStoreConnect);
+        db.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
+        for (int i = 0; i < 60; ++i)
+            db.Execute(("INSERT INTO [Item]([item_num], [memo]) VALUES('" + std::to_string(i) + "', '"
+                + std::string(2000, 'm') + "')")
+                           .c_str());
+    }
+    CDaoDatabase::TEST_DropConnectionCache(); // the child opens its own
+    const pid_t child = RunKilledMidWrite(
+        [&] { CDaoDatabase::CopyDatabase(m_path.c_str(), copy.c_str(), kStoreConnect); }, 32768);
+    ASSERT_NE(child, 0);
+    const std::vector<std::string> left = NamesIn(m_folder);
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_EQ(left[2].rfind("copy.mdb.tmp-" + std::to_string(child) + "-", 0), 0u) << left[2];
+    {
+        CDaoDatabase db;
+        db.Open(copy.c_str(), FALSE, FALSE, kStoreConnect);
+        EXPECT_EQ(Column(db, "SELECT [item_num] FROM [Item]"), std::vector<std::string> { "old" });
+    }
+    CDaoDatabase::CopyDatabase(m_path.c_str(), copy.c_str(), kStoreConnect);
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string> { "copy.mdb", "store.mdb" }));
+    CDaoDatabase db;
+    db.Open(copy.c_str(), FALSE, FALSE, kStoreConnect);
+    EXPECT_EQ(Column(db, "SELECT COUNT(*) FROM [Item]"), std::vector<std::string> { "61" });
 }
 
 } // namespace
