@@ -16,7 +16,7 @@ using W = SerialWord;
 
 namespace {
 
-// The monitoring thread's note that captures are waiting.
+// The line's note that a capture is waiting.
 constexpr UINT kLineCaptureMessage = WM_APP + 0x224;
 // The engine window's own timer of RunLater.
 constexpr UINT_PTR kLaterTimer = 1;
@@ -24,69 +24,6 @@ constexpr UINT_PTR kLaterTimer = 1;
 // the numbered one (at most half the reply time).
 constexpr UINT_PTR kSettleTimer = 2;
 constexpr UINT kSettleMs = 300;
-
-// Steps of each mode: what RunCommand does with a step word.
-enum class Action { None, Open, Join, Close, Frame, Data };
-
-Action SendAction(const CString& step)
-{
-    if (step == W::Open)
-        return Action::Open;
-    if (step == W::Join)
-        return Action::Join;
-    if (step == W::Close)
-        return Action::Close;
-    if (IsOneOf(step,
-            { W::PluClear, W::PluData, W::PluSelectData, W::AddClear, W::AdvClear, W::LandAddClear,
-                W::UserLabelClear, W::UserLabelData, W::UserLabelSelectData, W::SelectScaleInformation,
-                W::SelectScaleRootInformation, W::EndJoin }))
-        return Action::Frame;
-    if (IsOneOf(step,
-            { W::AddData, W::AddSelectData, W::PreData, W::AdvData, W::AdvSelectData, W::LandAddData,
-                W::LandAddSelectData }))
-        return Action::Data;
-    return Action::None;
-}
-
-bool IsRequestStep(const CString& step)
-{
-    return IsOneOf(step,
-        { W::PluRequest, W::PluAllRequest, W::AddAllRequest, W::AddRequest, W::PreAllRequest, W::PreRequest,
-            W::AdvAllRequest, W::AdvRequest, W::LandAddAllRequest, W::LandAddRequest, W::ResultAllReadStep,
-            W::ResultItemAllReadStep, W::ResultItemDayReadStep, W::ResultDayReadStep,
-            W::UserLabelAllRequest });
-}
-
-Action ModeAction(std::optional<TransferCommand> mode, const CString& step)
-{
-    if (mode == TransferCommand::Trans) {
-        if (IsOneOf(step, { W::ResultAllClearStep, W::ResetScale }))
-            return Action::Frame;
-        return SendAction(step);
-    }
-    if (mode == TransferCommand::Recv) {
-        if (IsOneOf(step, { W::Open, W::Join, W::Close }))
-            return SendAction(step);
-        if (IsRequestStep(step) || IsOneOf(step, { W::RequestEnd, W::EndJoin }))
-            return Action::Frame;
-        return Action::None;
-    }
-    if (mode == TransferCommand::BroadTrans) {
-        if (IsOneOf(step, { W::BroadStart, W::BroadStatusRequest, W::AllEndJoin, W::AllReset }))
-            return Action::Frame;
-        return SendAction(step);
-    }
-    return Action::None;
-}
-
-// Data steps of a broadcast, answered by the first joined scale only.
-bool IsBroadcastDataStep(const CString& step)
-{
-    return IsOneOf(step,
-        { W::PluClear, W::PluData, W::PluSelectData, W::AddClear, W::AddData, W::AddSelectData, W::PreData,
-            W::AdvData, W::AdvSelectData, W::UserLabelClear, W::UserLabelData, W::UserLabelSelectData,
-            W::LandAddData, W::LandAddSelectData });
-}
 
 std::uint16_t U16At(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
@@ -104,45 +41,13 @@ CString CapturedText(const ByteBuffer& bytes)
 } // namespace
 
 CSerialTransEngine::CSerialTransEngine()
-    : m_line(std::make_shared<Line>())
-{
-    m_port.SetErrorHook([](const CString&) {});
-    std::weak_ptr<Line> weak = m_line;
-    m_port.SetByteHandler([weak](BYTE byte) {
-        const std::shared_ptr<Line> line = weak.lock();
-        if (!line)
-            return;
-        const unsigned generation = line->generation.load();
-        if (generation != line->decoderGeneration) {
-            line->receiver.Reset();
-            line->decoderGeneration = generation;
-        }
-        const LinkReceiver::Event event = line->receiver.Feed(byte);
-        if (event == LinkReceiver::Event::None)
-            return;
-        Capture capture;
-        capture.join = event == LinkReceiver::Event::JoinReply;
-        capture.generation = generation;
-        const auto captured = line->receiver.Captured();
-        capture.bytes.assign(captured.begin(), captured.end());
-        HWND target = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(line->lock);
-            line->captures.push_back(std::move(capture));
-            target = line->target;
-        }
-        if (target)
-            ::PostMessage(target, kLineCaptureMessage);
-    });
-}
+    : m_line(kLineCaptureMessage)
+{ }
 
 CSerialTransEngine::~CSerialTransEngine()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_line->lock);
-        m_line->target = nullptr;
-    }
-    m_port.Close();
+    m_line.SetTarget(nullptr);
+    m_line.Close();
     if (GetSafeHwnd())
         DestroyWindow();
 }
@@ -161,10 +66,10 @@ void CSerialTransEngine::SetOwnerView(CSerialHost* host, const CSerialWalkState*
 {
     m_pHost = host;
     m_pWalk = walk;
+    m_replyTimer.SetHost(host);
     if (!GetSafeHwnd())
         CreateEx(0, nullptr, "Serial engine", 0, CRect(0, 0, 0, 0), nullptr, 0);
-    std::lock_guard<std::mutex> guard(m_line->lock);
-    m_line->target = GetSafeHwnd();
+    m_line.SetTarget(GetSafeHwnd());
 }
 
 void CSerialTransEngine::SetBroadcastReplySource(std::array<char, 2> id)
@@ -174,47 +79,40 @@ void CSerialTransEngine::SetBroadcastReplySource(std::array<char, 2> id)
 
 // ---- commands ------------------------------------------------------------------
 
-void CSerialTransEngine::ReadMailbox()
-{
-    m_mode = CommandOfWord(m_pHost->GetSerialText(IDC_SERIAL_COMMAND).View());
-    m_strStep = m_pHost->GetSerialText(IDC_SERIAL_STEP);
-    m_strReply = m_pHost->GetSerialText(IDC_SERIAL_REPLY);
-    m_strStatus = m_pHost->GetSerialText(IDC_SERIAL_STATUS);
-    m_nFrameLength = std::atoi(m_strStatus.GetString());
-}
-
 void CSerialTransEngine::RunCommand()
 {
     if (!m_pHost)
         return;
-    ReadMailbox();
+    m_command.mode = CommandOfWord(m_pHost->GetSerialText(IDC_SERIAL_COMMAND).View());
+    m_command.step = m_pHost->GetSerialText(IDC_SERIAL_STEP);
+    m_command.frameLength = std::atoi(m_pHost->GetSerialText(IDC_SERIAL_STATUS).GetString());
     m_resends.Reset();
     m_bAwaitingData = false;
-    const bool broadcast = m_mode == TransferCommand::BroadTrans;
-    switch (ModeAction(m_mode, m_strStep)) {
-    case Action::Open:
+    const bool broadcast = m_command.mode == TransferCommand::BroadTrans;
+    switch (ModeAction(m_command.mode, m_command.step)) {
+    case SerialAction::Open:
         OpenPort(broadcast);
         break;
-    case Action::Join:
+    case SerialAction::Join:
         if (broadcast)
-            ResetPieces();
+            m_pieces.Reset();
         else
-            m_port.StartMonitoring();
+            m_line.StartMonitoring();
         SendJoin();
         break;
-    case Action::Close:
+    case SerialAction::Close:
         ClosePort();
         break;
-    case Action::Frame:
+    case SerialAction::Frame:
         if (broadcast)
-            ResetPieces();
+            m_pieces.Reset();
         SendFrame();
         break;
-    case Action::Data:
-        ResetPieces();
+    case SerialAction::Data:
+        m_pieces.Reset();
         SendData();
         break;
-    case Action::None:
+    case SerialAction::None:
         break;
     }
 }
@@ -227,31 +125,19 @@ void CSerialTransEngine::OpenPort(bool broadcast)
     m_answers.Restart();
     if (broadcast)
         m_broadcastSource = { 0, 0 };
-    const int port = m_pWalk ? m_pWalk->GetComPort() : 0;
-    const BOOL opened
-        = port >= 1 && port <= 8 && m_port.InitPort(static_cast<UINT>(port), 38400, 'N', 8, 1, 9, 2048);
-    if (!opened) {
+    if (!m_line.Open(m_pWalk ? m_pWalk->GetComPort() : 0)) {
         Report(WM_SERIAL_PORT_OPEN_FAILED, W::PortOpenError);
         return;
     }
     if (broadcast)
-        m_port.StartMonitoring();
+        m_line.StartMonitoring();
     Report(WM_SERIAL_PORT_OPENED, W::Ok);
 }
 
 void CSerialTransEngine::NewGeneration()
 {
     m_answers.Owe();
-    m_line->generation.fetch_add(1);
-    std::lock_guard<std::mutex> guard(m_line->lock);
-    m_line->captures.clear();
-}
-
-void CSerialTransEngine::ResetPieces()
-{
-    m_nPieceCount = 0;
-    m_nPieceIndex = 0;
-    m_bPieced = false;
+    m_line.NewGeneration();
 }
 
 void CSerialTransEngine::SendJoin()
@@ -260,16 +146,16 @@ void CSerialTransEngine::SendJoin()
     const std::size_t length = std::min<std::size_t>(m_transmit.size(), kJoinFrameSize);
     m_sendCopy.assign(m_transmit.begin(), m_transmit.begin() + static_cast<std::ptrdiff_t>(length));
     m_bSendCopyIsJoin = true;
-    StartReplyTimer();
-    m_port.WriteToPort(m_sendCopy);
+    m_replyTimer.Start();
+    m_line.Write(m_sendCopy);
     m_pHost->FlashSendLamp();
 }
 
 void CSerialTransEngine::SendFrame()
 {
-    m_bPieced = false;
-    const std::size_t length
-        = std::min<std::size_t>(m_transmit.size(), static_cast<std::size_t>(std::max(0, m_nFrameLength)));
+    m_pieces.Reset();
+    const std::size_t length = std::min<std::size_t>(
+        m_transmit.size(), static_cast<std::size_t>(std::max(0, m_command.frameLength)));
     m_sendCopy.assign(m_transmit.begin(), m_transmit.begin() + static_cast<std::ptrdiff_t>(length));
     m_bSendCopyIsJoin = false;
     WriteSendCopy();
@@ -284,20 +170,17 @@ void CSerialTransEngine::SendData()
     }
     const std::size_t pieces = PieceCount(header.length);
     if (pieces >= 2) {
-        m_bPieced = true;
-        m_nPieceCount = static_cast<int>(pieces);
-        m_nPieceIndex = 1;
+        m_pieces.Start(static_cast<int>(pieces));
         SendNextChunk();
         return;
     }
-    ResetPieces();
     SendFrame();
 }
 
 void CSerialTransEngine::SendNextChunk()
 {
     ByteBuffer piece;
-    if (!BuildPiece(m_transmit, static_cast<std::size_t>(m_nPieceIndex), piece).ok())
+    if (!BuildPiece(m_transmit, static_cast<std::size_t>(m_pieces.Index()), piece).ok())
         return;
     m_sendCopy = std::move(piece);
     m_bSendCopyIsJoin = false;
@@ -307,8 +190,8 @@ void CSerialTransEngine::SendNextChunk()
 void CSerialTransEngine::WriteSendCopy()
 {
     NewGeneration();
-    StartReplyTimer();
-    m_port.WriteToPort(StuffFrame(m_sendCopy));
+    m_replyTimer.Start();
+    m_line.Write(StuffFrame(m_sendCopy));
     m_pHost->FlashSendLamp();
 }
 
@@ -318,8 +201,8 @@ void CSerialTransEngine::Resend()
     ++m_nSessionResends;
     if (m_bSendCopyIsJoin) {
         NewGeneration();
-        StartReplyTimer();
-        m_port.WriteToPort(m_sendCopy);
+        m_replyTimer.Start();
+        m_line.Write(m_sendCopy);
         return;
     }
     WriteSendCopy();
@@ -327,29 +210,14 @@ void CSerialTransEngine::Resend()
 
 void CSerialTransEngine::ClosePort()
 {
-    KillReplyTimer();
+    m_replyTimer.Kill();
     CancelLater();
     NewGeneration();
-    m_port.Close();
+    m_line.Close();
     m_resends.Reset();
     m_bAwaitingData = false;
-    ResetPieces();
+    m_pieces.Reset();
     Report(WM_SERIAL_SESSION_END, W::Close);
-}
-
-void CSerialTransEngine::StartReplyTimer()
-{
-    if (HWND window = m_pHost->GetTransferWindow()) {
-        ::SetTimer(window, kSerialReplyTimer, m_replyTimeoutMs);
-        m_bTimerRunning = true;
-    }
-}
-
-void CSerialTransEngine::KillReplyTimer()
-{
-    if (HWND window = m_pHost ? m_pHost->GetTransferWindow() : nullptr)
-        ::KillTimer(window, kSerialReplyTimer);
-    m_bTimerRunning = false;
 }
 
 void CSerialTransEngine::RunLater(UINT milliseconds, std::function<void()> action)
@@ -397,44 +265,44 @@ void CSerialTransEngine::Report(UINT message, SerialWord status)
 void CSerialTransEngine::KeepWaiting()
 {
     m_answers.Owe();
-    StartReplyTimer();
+    m_replyTimer.Start();
 }
 
 void CSerialTransEngine::OnReplyTimeout()
 {
-    if (!m_pHost || !m_bTimerRunning)
+    if (!m_pHost || !m_replyTimer.IsRunning())
         return;
     if (m_answers.IsHolding()) {
         TakeHeld(); // it came in time
         return;
     }
-    const bool broadcast = m_mode == TransferCommand::BroadTrans;
+    const bool broadcast = m_command.mode == TransferCommand::BroadTrans;
     if (m_bAwaitingData) {
-        KillReplyTimer();
+        m_replyTimer.Kill();
         m_bAwaitingData = false;
         Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadThreeTimeError : W::TimeOut);
         return;
     }
     if (m_resends.MayResend()) {
-        if (m_strStep == W::Join) {
-            KillReplyTimer();
+        if (m_command.step == W::Join) {
+            m_replyTimer.Kill();
             Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
             return;
         }
-        if (m_strStep == W::EndJoin || m_strStep == W::AllEndJoin) {
-            KillReplyTimer();
-            Report(WM_SERIAL_SESSION_END, m_strStep == W::EndJoin ? W::EndJoin : W::AllEndJoin);
+        if (m_command.step == W::EndJoin || m_command.step == W::AllEndJoin) {
+            m_replyTimer.Kill();
+            Report(WM_SERIAL_SESSION_END, m_command.step == W::EndJoin ? W::EndJoin : W::AllEndJoin);
             return;
         }
-        if (m_strStep == W::RequestEnd) {
+        if (m_command.step == W::RequestEnd) {
             // The pause before ENDJOIN runs; its ENDJOIN brings its own timer.
-            KillReplyTimer();
+            m_replyTimer.Kill();
             return;
         }
         Resend();
         return;
     }
-    KillReplyTimer();
+    m_replyTimer.Kill();
     m_resends.Reset();
     Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadThreeTimeError : W::TimeOut);
 }
@@ -446,45 +314,38 @@ void CSerialTransEngine::OnReplyTimeout()
 // answers before this returns.
 LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
 {
-    for (;;) {
-        Capture capture;
-        {
-            std::lock_guard<std::mutex> guard(m_line->lock);
-            if (m_line->captures.empty())
-                return 0;
-            capture = std::move(m_line->captures.front());
-            m_line->captures.pop_front();
-        }
-        if (!m_port.IsOpen())
+    while (std::optional<LineCapture> capture = m_line.Next()) {
+        if (!m_line.IsOpen())
             continue;
         m_pHost->FlashRecvLamp(); // every frame the line brings
         // Replies to a frame written before the last one, or after the answer
         // to the last one was taken.
-        if (capture.generation != m_line->generation.load() || m_answers.IsAnswered())
+        if (capture->generation != m_line.Generation() || m_answers.IsAnswered())
             continue;
-        const std::optional<LinkFrame> answer = AnswerFrameOf(capture);
+        const std::optional<LinkFrame> answer = AnswerFrameOf(*capture);
         switch (m_answers.Classify(answer ? &*answer : nullptr, m_sendCopy)) {
         case SerialAnswerLedger::Match::Stray:
             continue; // the wait goes on, its deadline kept
         case SerialAnswerLedger::Match::Unsure:
             // It waits a short while for the numbered one.
-            if (m_answers.Hold(std::move(capture.bytes)))
-                SetTimer(kSettleTimer, std::min(kSettleMs, m_replyTimeoutMs / 2));
+            if (m_answers.Hold(std::move(capture->bytes)))
+                SetTimer(kSettleTimer, std::min(kSettleMs, m_replyTimer.Timeout() / 2));
             continue;
         case SerialAnswerLedger::Match::Answer:
             break;
         }
-        OnFrameReceived(capture);
+        OnFrameReceived(*capture);
         return 0;
     }
+    return 0;
 }
 
-void CSerialTransEngine::OnFrameReceived(const Capture& capture, bool unsure)
+void CSerialTransEngine::OnFrameReceived(const LineCapture& capture, bool unsure)
 {
     const std::optional<LinkFrame> answer = AnswerFrameOf(capture);
     m_answers.Take(answer ? &*answer : nullptr, m_sendCopy, unsure);
     const bool broadcast = m_pWalk && m_pWalk->GetBroadcastFlag() != 0;
-    KillReplyTimer();
+    m_replyTimer.Kill();
     if (capture.join) {
         CheckJoinReply(capture.bytes, broadcast);
         return;
@@ -524,7 +385,7 @@ void CSerialTransEngine::CheckJoinReply(const ByteBuffer& reply, bool broadcast)
     Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
 }
 
-std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const Capture& capture) const
+std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& capture) const
 {
     LinkFrame frame;
     if (capture.join || m_bSendCopyIsJoin || !ParseLinkFrame(UnstuffFrame(capture.bytes), frame).ok())
@@ -541,16 +402,16 @@ void CSerialTransEngine::TakeHeld()
     std::optional<ByteBuffer> held = m_answers.TakeHeld();
     if (!held)
         return;
-    Capture capture;
-    capture.generation = m_line->generation.load();
+    LineCapture capture;
+    capture.generation = m_line.Generation();
     capture.bytes = std::move(*held);
     OnFrameReceived(capture, true);
 }
 
 void CSerialTransEngine::OnAcknowledged()
 {
-    if (m_bPieced && m_nPieceIndex < m_nPieceCount) {
-        ++m_nPieceIndex;
+    if (m_pieces.HasNext()) {
+        m_pieces.Advance();
         m_resends.Reset();
         SendNextChunk();
         return;
@@ -562,21 +423,21 @@ void CSerialTransEngine::OnReplyFrame(const LinkFrame& frame)
 {
     switch (static_cast<ScaleCommand>(frame.header.command)) {
     case ScaleCommand::Ack:
-        if (IsRequestStep(m_strStep)) {
+        if (IsRequestStep(m_command.step)) {
             m_nRequestAcknowledged = 1;
             m_bAwaitingData = true;
             KeepWaiting(); // for its records
             return;
         }
-        if (m_strStep == W::RequestEnd) {
-            ResetPieces();
+        if (m_command.step == W::RequestEnd) {
+            m_pieces.Reset();
             return;
         }
         OnAcknowledged();
         return;
     case ScaleCommand::Data:
         // Records answer an acknowledged request only.
-        if (m_nRequestAcknowledged && IsRequestStep(m_strStep)) {
+        if (m_nRequestAcknowledged && IsRequestStep(m_command.step)) {
             m_bAwaitingData = false;
             Report(WM_SERIAL_SESSION_END, W::Ok);
         } else {
@@ -584,7 +445,7 @@ void CSerialTransEngine::OnReplyFrame(const LinkFrame& frame)
         }
         return;
     case ScaleCommand::EndOfData:
-        if (!IsRequestStep(m_strStep)) {
+        if (!IsRequestStep(m_command.step)) {
             KeepWaiting(); // it answers no record, clear or end
             return;
         }
@@ -604,7 +465,7 @@ void CSerialTransEngine::OnReplyFrame(const LinkFrame& frame)
 void CSerialTransEngine::OnBroadcastFrame(const LinkFrame& frame)
 {
     const auto command = static_cast<ScaleCommand>(frame.header.command);
-    if (IsBroadcastDataStep(m_strStep)) {
+    if (IsBroadcastDataStep(m_command.step)) {
         if (frame.header.source != m_broadcastSource) {
             OnBadReply(&frame, true, true);
             return;
@@ -625,47 +486,39 @@ void CSerialTransEngine::OnBroadcastFrame(const LinkFrame& frame)
         KeepWaiting();
 }
 
+bool CSerialTransEngine::TakeRefusal(const LinkFrame& frame, bool broadcast)
+{
+    const auto code = static_cast<NakCode>(U16At(frame.payload, 0));
+    if (code == NakCode::NoItem) {
+        if (broadcast || !IsRequestStep(m_command.step))
+            return false;
+        m_bAwaitingData = false;
+        m_pHost->SetSerialText(IDC_SERIAL_NO_ITEM, Text(W::NoItem));
+        Report(WM_SERIAL_SESSION_END, W::Ok);
+        return true;
+    }
+    const std::optional<SerialWord> word = RefusalWord(code, broadcast);
+    if (!word)
+        return false;
+    if (code == NakCode::DataLengthMiss && frame.payload.size() >= 6)
+        AfxMessageBox(CString::Formatted("%d...%d", U16At(frame.payload, 2), U16At(frame.payload, 4)), MB_OK);
+    if (m_command.step == W::EndJoin) {
+        // The end refused is as good as the end unanswered: the session
+        // closes rather than end again.
+        Report(WM_SERIAL_SESSION_END, W::EndJoin);
+        return true;
+    }
+    m_bAwaitingData = false;
+    m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
+    Report(WM_SERIAL_SESSION_END, W::Ok);
+    return true;
+}
+
 void CSerialTransEngine::OnBadReply(const LinkFrame* frame, bool sumOk, bool broadcast)
 {
-    if (sumOk && frame && frame->header.command == ToWord(ScaleCommand::Nak) && frame->payload.size() >= 2) {
-        const std::uint16_t code = U16At(frame->payload, 0);
-        std::optional<SerialWord> word;
-        switch (static_cast<NakCode>(code)) {
-        case NakCode::MemoryFull:
-            word = broadcast ? W::BroadMemoryFull : W::MemoryFull;
-            break;
-        case NakCode::ProcessError:
-            word = broadcast ? W::BroadProcessError : W::ProcessError;
-            break;
-        case NakCode::DataLengthMiss:
-            if (frame->payload.size() >= 6) {
-                AfxMessageBox(
-                    CString::Formatted("%d...%d", U16At(frame->payload, 2), U16At(frame->payload, 4)), MB_OK);
-            }
-            word = broadcast ? W::BroadDataLengthMiss : W::DataLengthMiss;
-            break;
-        case NakCode::NoItem:
-            if (!broadcast && IsRequestStep(m_strStep)) {
-                m_bAwaitingData = false;
-                m_pHost->SetSerialText(IDC_SERIAL_NO_ITEM, Text(W::NoItem));
-                Report(WM_SERIAL_SESSION_END, W::Ok);
-                return;
-            }
-            break;
-        }
-        if (word && m_strStep == W::EndJoin) {
-            // The end refused is as good as the end unanswered: the session
-            // closes rather than end again.
-            Report(WM_SERIAL_SESSION_END, W::EndJoin);
-            return;
-        }
-        if (word) {
-            m_bAwaitingData = false;
-            m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
-            Report(WM_SERIAL_SESSION_END, W::Ok);
-            return;
-        }
-    }
+    if (sumOk && frame && frame->header.command == ToWord(ScaleCommand::Nak) && frame->payload.size() >= 2
+        && TakeRefusal(*frame, broadcast))
+        return;
     if (m_resends.MayResend()) {
         Resend();
         return;

@@ -16,24 +16,19 @@
 // "PROCESS ERROR", "DATA LENGTH MISS" and their "BROAD " forms; "NOITEM" (1025).
 
 #include <array>
-#include <atomic>
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <span>
-#include <string>
 
 #include "platform/base/bytes.h"
 #include "platform/base/cstring.h"
-#include "platform/serial/serial_port.h"
 #include "platform/wnd/core/wnd.h"
 #include "protocol/data_kinds.h"
 #include "protocol/link_frame.h"
 #include "protocol/serial_words.h"
 #include "serial/serial_answer_ledger.h"
+#include "serial/serial_line.h"
+#include "serial/serial_reply_timer.h"
+#include "serial/serial_steps.h"
 #include "transfer/resend_guard.h"
 
 class CSerialHost;
@@ -54,8 +49,8 @@ public:
     void SetOwnerView(CSerialHost* host, const CSerialWalkState* walk);
     void SetLanguage(int language) { m_nLanguage = language; }
     // How long a reply is waited for (5000 ms; shorter in tests).
-    void SetReplyTimeout(UINT milliseconds) { m_replyTimeoutMs = milliseconds; }
-    UINT GetReplyTimeout() const { return m_replyTimeoutMs; }
+    void SetReplyTimeout(UINT milliseconds) { m_replyTimer.SetTimeout(milliseconds); }
+    UINT GetReplyTimeout() const { return m_replyTimer.Timeout(); }
 
     // Runs the command named by the mailbox's step word (see the .cpp's table).
     void RunCommand();
@@ -87,29 +82,20 @@ public:
     void RunLater(UINT milliseconds, std::function<void()> action);
     void CancelLater();
 
-    BOOL IsPortOpen() const { return m_port.IsOpen(); }
+    BOOL IsPortOpen() const { return m_line.IsOpen() ? TRUE : FALSE; }
 
 protected:
     LRESULT OnLineCapture(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
 
 private:
-    struct Capture {
-        bool join = false;
-        unsigned generation = 0;
-        ByteBuffer bytes; // join reply as captured; frame still stuffed
-    };
-    // State shared with the monitoring thread.
-    struct Line {
-        std::mutex lock;
-        std::deque<Capture> captures;
-        std::atomic<unsigned> generation { 0 };
-        unsigned decoderGeneration = 0; // monitoring thread only
-        LinkReceiver receiver; // monitoring thread only
-        HWND target = nullptr;
+    // What the last command read of the mailbox.
+    struct Command {
+        std::optional<TransferCommand> mode;
+        CString step;
+        int frameLength = 0; // the frame's bytes, in the status word
     };
 
-    void ReadMailbox();
     void OpenPort(bool broadcast);
     void SendJoin();
     void SendFrame();
@@ -117,22 +103,22 @@ private:
     void SendNextChunk();
     void WriteSendCopy();
     void ClosePort();
-    void StartReplyTimer();
-    void KillReplyTimer();
     void NewGeneration();
-    void ResetPieces();
 
     // unsure: a 0 that no numbered answer followed.
-    void OnFrameReceived(const Capture& capture, bool unsure = false);
+    void OnFrameReceived(const LineCapture& capture, bool unsure = false);
     void CheckJoinReply(const ByteBuffer& reply, bool broadcast);
     void OnReplyFrame(const LinkFrame& frame);
     void OnBroadcastFrame(const LinkFrame& frame);
     // ACK of a frame or piece: the next piece, or report "OK".
     void OnAcknowledged();
+    // A NAK that ends the step (a refusal, no item), reported; false when
+    // the frame is to be resent.
+    bool TakeRefusal(const LinkFrame& frame, bool broadcast);
     void OnBadReply(const LinkFrame* frame, bool sumOk, bool broadcast);
     // The ACK, NAK or status reply that capture holds, when it may answer
     // the frame last written.
-    std::optional<LinkFrame> AnswerFrameOf(const Capture& capture) const;
+    std::optional<LinkFrame> AnswerFrameOf(const LineCapture& capture) const;
     // The unsure answer held is taken: no numbered one came.
     void TakeHeld();
     void Resend();
@@ -140,24 +126,15 @@ private:
 
     CSerialHost* m_pHost = nullptr;
     const CSerialWalkState* m_pWalk = nullptr;
-    CSerialPort m_port;
-    std::shared_ptr<Line> m_line;
+    CSerialLine m_line;
+    SerialReplyTimer m_replyTimer;
     int m_nLanguage = 2;
-    UINT m_replyTimeoutMs = 5000;
-
-    // Copies of the mailbox read by the last command.
-    std::optional<TransferCommand> m_mode;
-    CString m_strStep;
-    CString m_strReply;
-    CString m_strStatus;
-    int m_nFrameLength = 0;
+    Command m_command;
 
     ResendGuard m_resends { kSerialResendLimit };
     int m_nSessionResends = 0;
     SerialAnswerLedger m_answers;
-    int m_nPieceCount = 0;
-    int m_nPieceIndex = 0;
-    bool m_bPieced = false;
+    SerialPieces m_pieces;
     ByteBuffer m_transmit;
     ByteBuffer m_sendCopy; // the frame or piece last written, unstuffed
     bool m_bSendCopyIsJoin = false;
@@ -166,7 +143,6 @@ private:
     // After a request's ACK: the scale's records are awaited under the timer,
     // and a time-out ends the wait without resending the request.
     bool m_bAwaitingData = false;
-    bool m_bTimerRunning = false;
     std::array<char, 2> m_broadcastSource { 0, 0 };
     std::function<void()> m_later;
 };
