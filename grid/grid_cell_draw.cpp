@@ -40,6 +40,161 @@ void DrawRaisedLines(CDC* pDC, CRect& rect)
     rect.DeflateRect(1, 1);
 }
 
+struct CellColours {
+    COLORREF text;
+    COLORREF back;
+    BOOL erase; // paint the background
+};
+
+// The cell's text and background colours, its own or the default cell's; a
+// background of its own is always painted.
+CellColours ResolveColours(const CGridCellBase& cell, const CGridDefaultCell& def, BOOL erase)
+{
+    CellColours colours { cell.GetTextClr(), cell.GetBackClr(), erase };
+    if (colours.text == CLR_DEFAULT)
+        colours.text = def.GetTextClr();
+    if (colours.back == CLR_DEFAULT)
+        colours.back = def.GetBackClr();
+    else
+        colours.erase = TRUE;
+    return colours;
+}
+
+// The background of the focused or drop-highlighted cell, in the highlight
+// colours when selected, and its frame when the grid frames the focus cell;
+// rect shrinks to the area inside.
+void DrawFocusedBackground(CDC* pDC, CGridCtrl& grid, BOOL selected, CellColours colours, CRect& rect)
+{
+    if (selected) {
+        colours.back = ::GetSysColor(COLOR_HIGHLIGHT);
+        colours.text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        colours.erase = TRUE;
+    }
+    const int gridLines = grid.GetGridLines();
+    rect.right++;
+    rect.bottom++;
+    if (colours.erase) {
+        CBrush brush(colours.back);
+        pDC->FillRect(rect, &brush);
+    }
+    if (gridLines != 0) {
+        rect.right--;
+        rect.bottom--;
+    }
+    if (grid.GetFrameFocusCell()) {
+        CBrush brush(colours.text);
+        pDC->FrameRect(rect, &brush);
+    }
+    pDC->SetTextColor(colours.text);
+    if (gridLines == 0) {
+        rect.right--;
+        rect.bottom--;
+    }
+    rect.DeflateRect(0, 1, 1, 1);
+}
+
+// The cell's background by its state (focused, selected or plain) and the
+// colour its text is drawn in; rect becomes the area left for the content.
+void DrawBackground(CDC* pDC, CGridCtrl& grid, const CGridCellBase& cell, CellColours colours, CRect& rect)
+{
+    if (cell.IsFocused() || cell.IsDropHighlighted()) {
+        DrawFocusedBackground(pDC, grid, cell.IsSelected(), colours, rect);
+    } else if (cell.IsSelected()) {
+        rect.right++;
+        rect.bottom++;
+        pDC->FillSolidRect(rect, ::GetSysColor(COLOR_HIGHLIGHT));
+        rect.right--;
+        rect.bottom--;
+        pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+        if (colours.erase) {
+            rect.right++;
+            rect.bottom++;
+            CBrush brush(colours.back);
+            pDC->FillRect(rect, &brush);
+            rect.right--;
+            rect.bottom--;
+        }
+        pDC->SetTextColor(colours.text);
+    }
+}
+
+// A heading cell's edge: sunken when it heads the focus cell's row or column
+// and the grid tracks the focus, raised otherwise; rect shrinks inside it.
+void DrawHeadingEdge(CDC* pDC, CGridCtrl& grid, int nRow, int nCol, CRect& rect)
+{
+    const CGridCellCoord focus = grid.GetFocusCell();
+    const BOOL highlighted
+        = grid.GetTrackFocusCell() && focus.IsValid() && (focus.row == nRow || focus.col == nCol);
+    if (highlighted) {
+        rect.right++;
+        rect.bottom++;
+        pDC->DrawEdge(rect, BDR_SUNKENINNER, BF_RECT);
+        rect.DeflateRect(1, 1);
+    } else {
+        DrawRaisedLines(pDC, rect);
+    }
+}
+
+// The cell's image at the top left of rect, when it fits inside the margins.
+void DrawImage(CDC* pDC, CGridCtrl& grid, const CGridCellBase& cell, const CRect& rect, int margin)
+{
+    CRect imageRect;
+    if (!GetImageRect(cell, imageRect))
+        return;
+    const int w = imageRect.Width() + 1;
+    const int h = imageRect.Height() + 1;
+    if (w + rect.left <= rect.right + 2 * margin && h + rect.top <= rect.bottom + 2 * margin)
+        grid.GetImageList()->Draw(pDC, cell.GetImage(), rect.TopLeft(), ILD_NORMAL);
+}
+
+// The sort arrow's triangle, a square of side size at (left, top): pointing
+// up when ascending, down otherwise; drawn once in light one pixel down and
+// right, then in shadow.
+void DrawSortTriangle(CDC* pDC, int left, int top, int size, BOOL ascending)
+{
+    CPen lightPen(PS_SOLID, 0, ::GetSysColor(COLOR_3DHIGHLIGHT));
+    CPen shadowPen(PS_SOLID, 0, ::GetSysColor(COLOR_3DSHADOW));
+    CPen* oldPen = pDC->SelectObject(&lightPen);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int d = pass == 0 ? 1 : 0;
+        if (pass == 1)
+            pDC->SelectObject(&shadowPen);
+        CPoint a, b, c;
+        if (ascending) {
+            a = CPoint(left, top + size);
+            b = CPoint(left + size / 2, top);
+            c = CPoint(left + size, top + size);
+        } else {
+            a = CPoint(left, top);
+            b = CPoint(left + size / 2, top + size);
+            c = CPoint(left + size, top);
+        }
+        pDC->MoveTo(a.x + d, a.y + d);
+        pDC->LineTo(b.x + d, b.y + d);
+        pDC->LineTo(c.x + d, c.y + d);
+        pDC->LineTo(a.x + d, a.y + d);
+    }
+    pDC->SelectObject(oldPen);
+}
+
+// The sort column heading's arrow, as high as the font's capitals less 4 at
+// the bottom right of rect (centred under vertical text), when it fits.
+void DrawSortArrow(CDC* pDC, CGridCtrl& grid, const CGridCellBase& cell, const CRect& rect, int margin)
+{
+    CSize size = pDC->GetTextExtent("M", 1);
+    int arrow = size.cy - 4;
+    if (arrow >= rect.Height())
+        arrow = rect.Height() - 4;
+    if (arrow + rect.left >= rect.right + 2 * margin)
+        return;
+    const LOGFONT* lf = cell.GetFont();
+    const int top = rect.bottom - 2 - arrow;
+    const int left
+        = (lf && lf->lfEscapement == 900) ? (rect.left + rect.right - arrow) / 2 : rect.right - arrow;
+    DrawSortTriangle(pDC, left, top, arrow, grid.GetSortAscending());
+}
+
 } // namespace
 
 BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd)
@@ -57,72 +212,9 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
         return FALSE;
     }
 
-    COLORREF textClr = GetTextClr() == CLR_DEFAULT ? def->GetTextClr() : GetTextClr();
-    COLORREF backClr = GetBackClr();
-    if (backClr == CLR_DEFAULT)
-        backClr = def->GetBackClr();
-    else
-        bEraseBkgnd = TRUE;
-
-    const int gridLines = grid->GetGridLines();
-    if (IsFocused() || IsDropHighlighted()) {
-        if (IsSelected()) {
-            backClr = ::GetSysColor(COLOR_HIGHLIGHT);
-            textClr = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-            bEraseBkgnd = TRUE;
-        }
-        rect.right++;
-        rect.bottom++;
-        if (bEraseBkgnd) {
-            CBrush brush(backClr);
-            pDC->FillRect(rect, &brush);
-        }
-        if (gridLines != 0) {
-            rect.right--;
-            rect.bottom--;
-        }
-        if (grid->GetFrameFocusCell()) {
-            CBrush brush(textClr);
-            pDC->FrameRect(rect, &brush);
-        }
-        pDC->SetTextColor(textClr);
-        if (gridLines == 0) {
-            rect.right--;
-            rect.bottom--;
-        }
-        rect.DeflateRect(0, 1, 1, 1);
-    } else if (IsSelected()) {
-        rect.right++;
-        rect.bottom++;
-        pDC->FillSolidRect(rect, ::GetSysColor(COLOR_HIGHLIGHT));
-        rect.right--;
-        rect.bottom--;
-        pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    } else {
-        if (bEraseBkgnd) {
-            rect.right++;
-            rect.bottom++;
-            CBrush brush(backClr);
-            pDC->FillRect(rect, &brush);
-            rect.right--;
-            rect.bottom--;
-        }
-        pDC->SetTextColor(textClr);
-    }
-
-    if (IsFixed() && gridLines != 0) {
-        const CGridCellCoord focus = grid->GetFocusCell();
-        const BOOL highlighted
-            = grid->GetTrackFocusCell() && focus.IsValid() && (focus.row == nRow || focus.col == nCol);
-        if (highlighted) {
-            rect.right++;
-            rect.bottom++;
-            pDC->DrawEdge(rect, BDR_SUNKENINNER, BF_RECT);
-            rect.DeflateRect(1, 1);
-        } else {
-            DrawRaisedLines(pDC, rect);
-        }
-    }
+    DrawBackground(pDC, *grid, *this, ResolveColours(*this, *def, bEraseBkgnd), rect);
+    if (IsFixed() && grid->GetGridLines() != 0)
+        DrawHeadingEdge(pDC, *grid, nRow, nCol, rect);
 
     if (!pDC->IsPrinting()) {
         if (CFont* font = GetFontObject())
@@ -131,50 +223,9 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
 
     const int margin = static_cast<int>(GetMargin());
     rect.DeflateRect(margin, 0);
-
-    CRect imageRect;
-    if (GetImageRect(*this, imageRect)) {
-        const int w = imageRect.Width() + 1;
-        const int h = imageRect.Height() + 1;
-        if (w + rect.left <= rect.right + 2 * margin && h + rect.top <= rect.bottom + 2 * margin)
-            grid->GetImageList()->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
-    }
-
-    if (nRow == 0 && grid->GetSortColumn() == nCol) {
-        CSize size = pDC->GetTextExtent("M", 1);
-        int arrow = size.cy - 4;
-        if (arrow >= rect.Height())
-            arrow = rect.Height() - 4;
-        if (arrow + rect.left < rect.right + 2 * margin) {
-            const LOGFONT* lf = GetFont();
-            const int top = rect.bottom - 2 - arrow;
-            const int left
-                = (lf && lf->lfEscapement == 900) ? (rect.left + rect.right - arrow) / 2 : rect.right - arrow;
-            CPen lightPen(PS_SOLID, 0, ::GetSysColor(COLOR_3DHIGHLIGHT));
-            CPen shadowPen(PS_SOLID, 0, ::GetSysColor(COLOR_3DSHADOW));
-            CPen* oldPen = pDC->SelectObject(&lightPen);
-            for (int pass = 0; pass < 2; ++pass) {
-                const int d = pass == 0 ? 1 : 0;
-                if (pass == 1)
-                    pDC->SelectObject(&shadowPen);
-                CPoint a, b, c;
-                if (grid->GetSortAscending()) {
-                    a = CPoint(left, top + arrow);
-                    b = CPoint(left + arrow / 2, top);
-                    c = CPoint(left + arrow, top + arrow);
-                } else {
-                    a = CPoint(left, top);
-                    b = CPoint(left + arrow / 2, top + arrow);
-                    c = CPoint(left + arrow, top);
-                }
-                pDC->MoveTo(a.x + d, a.y + d);
-                pDC->LineTo(b.x + d, b.y + d);
-                pDC->LineTo(c.x + d, c.y + d);
-                pDC->LineTo(a.x + d, a.y + d);
-            }
-            pDC->SelectObject(oldPen);
-        }
-    }
+    DrawImage(pDC, *grid, *this, rect, margin);
+    if (nRow == 0 && grid->GetSortColumn() == nCol)
+        DrawSortArrow(pDC, *grid, *this, rect, margin);
 
     GetTextRect(rect);
     pDC->DrawText(GetText(), -1, rect, GetFormat() | DT_NOPREFIX);
