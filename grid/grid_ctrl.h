@@ -464,6 +464,13 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnCaptureChanged(CWnd* pWnd);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    // Parts of a press on a cell: PressCell tells the cell (TRUE when the
+    // press lies in its text); FocusPressedCell moves the focus, or with Ctrl
+    // on a selected cell deselects it and ends the press (TRUE);
+    // StartPressSelection begins selecting from it or clicks a heading.
+    BOOL PressCell(CPoint point);
+    BOOL FocusPressedCell(UINT nFlags);
+    void StartPressSelection(UINT nFlags);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -622,6 +629,9 @@ private:
     // index in the work arrays), then rewrites the list in that order.
     void SortPickedRows(int nCount);
     void ReorderPickedRows(int nCount);
+    // A press kept in the pick state: with Ctrl the selection before it and
+    // its rows picked, with Shift a range pick; the anchors take turns.
+    void NotePressInPicks(UINT nFlags);
 
     // The pick state the hosts read through Picks().
     int m_PickList[kPickListSize] = {};

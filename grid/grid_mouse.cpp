@@ -40,20 +40,43 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 
     EndEditing();
 
-    CGridCellBase* cell = GetCell(m_LeftClickDownCell.row, m_LeftClickDownCell.col);
-    BOOL inTextArea = FALSE;
-    if (cell) {
-        cell->OnClickDown(GetPointClicked(m_LeftClickDownCell.row, m_LeftClickDownCell.col, point));
-        CRect rect;
-        if (GetCellRect(m_LeftClickDownCell, rect) && cell->GetTextRect(rect))
-            inTextArea = rect.PtInRect(point);
-    }
-
+    const BOOL inTextArea = PressCell(point);
     if (m_LeftClickDownCell == m_idCurrentCell && !(nFlags & MK_CONTROL) && inTextArea
         && IsCellEditable(m_LeftClickDownCell)) {
         m_MouseMode = GRIDMOUSE_PREPARE_EDIT;
         return;
     }
+    if (FocusPressedCell(nFlags))
+        return;
+
+    SetCapture();
+
+    if (m_MouseMode == GRIDMOUSE_NOTHING)
+        TrackDivider(point, FALSE);
+
+    if (m_MouseMode == GRIDMOUSE_OVER_COL_DIVIDE)
+        StartResize(point, TRUE);
+    else if (m_MouseMode == GRIDMOUSE_OVER_ROW_DIVIDE)
+        StartResize(point, FALSE);
+    else if (m_MouseMode != GRIDMOUSE_PREPARE_DRAG)
+        StartPressSelection(nFlags);
+    m_LastMousePoint = point;
+    m_nDownRow = m_LeftClickDownCell.row;
+    m_nClickRow = m_LeftClickDownCell.row;
+}
+
+BOOL CGridCtrl::PressCell(CPoint point)
+{
+    CGridCellBase* cell = GetCell(m_LeftClickDownCell.row, m_LeftClickDownCell.col);
+    if (!cell)
+        return FALSE;
+    cell->OnClickDown(GetPointClicked(m_LeftClickDownCell.row, m_LeftClickDownCell.col, point));
+    CRect rect;
+    return GetCellRect(m_LeftClickDownCell, rect) && cell->GetTextRect(rect) && rect.PtInRect(point);
+}
+
+BOOL CGridCtrl::FocusPressedCell(UINT nFlags)
+{
     if (IsCellSelected(m_LeftClickDownCell)) {
         if (nFlags & MK_CONTROL) {
             SetFocusCell(m_LeftClickDownCell);
@@ -63,7 +86,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
                 SelectCells(m_LeftClickDownCell, TRUE, FALSE);
             DropDeselectedRows(std::min(m_SelectionStartCell.row, m_LeftClickDownCell.row),
                 std::max(m_SelectionStartCell.row, m_LeftClickDownCell.row));
-            return;
+            return TRUE;
         }
         if (m_bAllowDragAndDrop)
             m_MouseMode = GRIDMOUSE_PREPARE_DRAG;
@@ -73,51 +96,46 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         else
             SetFocusCell(-1, -1);
     }
+    return FALSE;
+}
 
-    SetCapture();
-
-    if (m_MouseMode == GRIDMOUSE_NOTHING)
-        TrackDivider(point, FALSE);
-
-    if (m_MouseMode == GRIDMOUSE_OVER_COL_DIVIDE) {
-        StartResize(point, TRUE);
-    } else if (m_MouseMode == GRIDMOUSE_OVER_ROW_DIVIDE) {
-        StartResize(point, FALSE);
-    } else if (m_MouseMode != GRIDMOUSE_PREPARE_DRAG) {
-        SendNotify(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GRIDNOTIFY_SELCHANGING);
-        m_PrevSelectedCellMap.RemoveAll();
-        m_bCtrlPick = 0;
-        m_bShiftPick = 0;
-        if (nFlags & MK_CONTROL) {
-            m_bCtrlPick = 1;
-            m_bShiftPick = 0;
-            for (const auto& [key, selected] : m_SelectedCellMap)
-                m_PrevSelectedCellMap.Add(selected.row, selected.col);
-            const int count = CollectPickedRows(m_SelectedCellMap, m_LeftClickDownCell.row, m_PickList);
-            SortPickedRows(count);
-            ReorderPickedRows(count);
-        }
-        m_bShiftPick = (nFlags & MK_SHIFT) ? 1 : 0;
-        if (m_bAnchorToggle == 0) {
-            m_nAnchorRowA = m_LeftClickDownCell.row;
-            m_bAnchorToggle = 1;
-        } else {
-            m_nAnchorRowB = m_LeftClickDownCell.row;
-            m_bAnchorToggle = 0;
-        }
-        if (m_LeftClickDownCell.row < GetFixedRowCount()) {
-            OnFixedRowClick(m_LeftClickDownCell);
-        } else if (m_LeftClickDownCell.col < GetFixedColumnCount()) {
-            OnFixedColumnClick(m_LeftClickDownCell);
-        } else {
-            m_MouseMode = m_bListMode ? GRIDMOUSE_SELECT_ROW : GRIDMOUSE_SELECT_CELLS;
-            OnSelecting(m_LeftClickDownCell);
-            m_nTimerID = SetTimer(kAutoScrollTimerId, static_cast<UINT>(m_nTimerInterval));
-        }
+void CGridCtrl::StartPressSelection(UINT nFlags)
+{
+    SendNotify(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GRIDNOTIFY_SELCHANGING);
+    NotePressInPicks(nFlags);
+    if (m_LeftClickDownCell.row < GetFixedRowCount()) {
+        OnFixedRowClick(m_LeftClickDownCell);
+    } else if (m_LeftClickDownCell.col < GetFixedColumnCount()) {
+        OnFixedColumnClick(m_LeftClickDownCell);
+    } else {
+        m_MouseMode = m_bListMode ? GRIDMOUSE_SELECT_ROW : GRIDMOUSE_SELECT_CELLS;
+        OnSelecting(m_LeftClickDownCell);
+        m_nTimerID = SetTimer(kAutoScrollTimerId, static_cast<UINT>(m_nTimerInterval));
     }
-    m_LastMousePoint = point;
-    m_nDownRow = m_LeftClickDownCell.row;
-    m_nClickRow = m_LeftClickDownCell.row;
+}
+
+void CGridCtrl::NotePressInPicks(UINT nFlags)
+{
+    m_PrevSelectedCellMap.RemoveAll();
+    m_bCtrlPick = 0;
+    m_bShiftPick = 0;
+    if (nFlags & MK_CONTROL) {
+        m_bCtrlPick = 1;
+        m_bShiftPick = 0;
+        for (const auto& [key, selected] : m_SelectedCellMap)
+            m_PrevSelectedCellMap.Add(selected.row, selected.col);
+        const int count = CollectPickedRows(m_SelectedCellMap, m_LeftClickDownCell.row, m_PickList);
+        SortPickedRows(count);
+        ReorderPickedRows(count);
+    }
+    m_bShiftPick = (nFlags & MK_SHIFT) ? 1 : 0;
+    if (m_bAnchorToggle == 0) {
+        m_nAnchorRowA = m_LeftClickDownCell.row;
+        m_bAnchorToggle = 1;
+    } else {
+        m_nAnchorRowB = m_LeftClickDownCell.row;
+        m_bAnchorToggle = 0;
+    }
 }
 
 void CGridCtrl::TrackDivider(CPoint point, BOOL bLeaveDivider)
