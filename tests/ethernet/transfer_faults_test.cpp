@@ -262,6 +262,30 @@ TEST_F(TransferJobsTest, AnOpenBoxOfOneScaleHoldsNoOtherScale)
     scales.clear();
 }
 
+// A scale that answered the clear slowly, in time, is given that time and a
+// margin: a record answered just past the reply deadline is not sent again.
+TEST_F(TransferJobsTest, AScaleMeasuredSlowIsWaitedOnPastTheReplyDeadline)
+{
+    TransferTimings timings = kFast;
+    timings.replyMs = 1200u * static_cast<UINT>(std::min(TestTimeScale(), 4));
+    m_host.jobs->SetTimings(timings);
+    m_host.SetRows({ ItemRow(1, "A", 1) });
+    ScaleMemory memory;
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t index) {
+        // The clear at 0.9 of the deadline (measured: 1.35 of it), record 1 at 1.17.
+        const UINT permille[] = { 900, 1170 };
+        if (index < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(timings.replyMs * permille[index] / 1000));
+        return memory.Answer(p);
+    }));
+    ASSERT_TRUE(Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, { &scale }));
+    ASSERT_TRUE(WaitForEnd(std::chrono::milliseconds(6 * timings.replyMs)));
+    EXPECT_EQ(Commands(scale), (std::vector<std::uint16_t> { 0x0002, 0x0003, 0x4120 }));
+    EXPECT_EQ(Texts(), std::vector<CString> { "Trans Complete" });
+    EXPECT_EQ(memory.Table(kPlu).size(), 1u);
+}
+
 // Two equal sales lines are two sales: the scale sends the second one past the
 // reply time, the acknowledgement before it goes again, and the scale answers
 // that with the next line. Each of the 12 lines is stored, none taken for a copy.

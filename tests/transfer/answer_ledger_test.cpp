@@ -26,6 +26,10 @@ TEST(AnswerLedgerTest, AScaleAnsweringEachSendInTimeIsNeverWaitedOn)
     EXPECT_EQ(ledger.MeasuredTime(20), 20u);
     EXPECT_TRUE(ledger.IsSettled());
     EXPECT_EQ(ledger.AcceptedRecords(), 10u);
+    // A packet sent once and answered slowly, in time, measures the scale.
+    ledger.Sent(true, 1000);
+    EXPECT_EQ(ledger.Take(A::Accepted, 3500), M::Packet);
+    EXPECT_EQ(ledger.AnswerTime(), 3750u);
 }
 
 // A clear resent at 3 s, answered at 3.5 s and again at 7 s: the second answer
@@ -111,6 +115,38 @@ TEST(AnswerLedgerTest, UnsettledEndingsAndTheirCertainRecords)
                 ledger.Sent(sent < 13, now);
         }
         EXPECT_EQ(ledger.IsSettled(), c.settled);
+        EXPECT_EQ(ledger.CertainRecords(), c.certain);
+    }
+}
+
+// A refusal at answer j of q answers packet m - 1 - (q - j) or a later one of
+// the m sent: the records before that one are certain, none at or after it.
+TEST(AnswerLedgerTest, NoRecordAtOrPastTheEarliestPacketARefusalMayAnswerIsCertain)
+{
+    struct Case {
+        const char* script; // S a record sent, s sent again, A acknowledged, R refused
+        std::size_t certain;
+    };
+    const Case cases[] = {
+        { "SASASRA", 1 }, // the refusal may be the second record's
+        { "SASASsR", 2 }, // refused last, its resend's answer owed
+        { "SRSAA", 0 }, // one answer beyond: the refusal may be the first's
+        { "SRSASAA", 0 }, // as many answers after it as records
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        AnswerLedger ledger(3000);
+        DWORD now = 0;
+        for (const char* e = c.script; *e != 0; ++e) {
+            now += 10;
+            if (*e == 'S')
+                ledger.Sent(true, now);
+            else if (*e == 's')
+                ledger.Resent(now);
+            else
+                static_cast<void>(ledger.Take(*e == 'A' ? A::Accepted : A::Refused, now));
+        }
+        EXPECT_FALSE(ledger.IsSettled());
         EXPECT_EQ(ledger.CertainRecords(), c.certain);
     }
 }
