@@ -86,14 +86,14 @@ CTransThread::~CTransThread()
 }
 
 void CTransThread::SetJob(CTransferHost* host, CTransferJobOwner* owner, const TransferJobTools& tools,
-    UINT_PTR token, const TransferRequest& request)
+    UINT_PTR token, const TransferJobScale& job)
 {
     m_pOwnerView = host;
     m_pOwner = owner;
     m_tools.emplace(tools);
     m_token = token;
-    m_job = request;
-    m_tally.recordTotal = OrderRecordCount(m_job);
+    m_job = job;
+    m_tally.recordTotal = OrderRecordCount(m_job.Order());
 }
 
 void CTransThread::Abandon()
@@ -114,7 +114,7 @@ int CTransThread::Run()
 {
     CScalePacketPoster& poster = m_tools->poster;
     const IoStatus connected = m_link.socket.Connect(
-        m_job.ipAddress.GetString(), static_cast<UINT>(m_job.port), m_tools->timings.connectMs);
+        m_job.Scale().address.GetString(), static_cast<UINT>(kScalePort), m_tools->timings.connectMs);
     if (!connected.ok()) {
         poster.OnScaleClosed(m_token, connected);
         return 0;
@@ -203,9 +203,10 @@ void CTransThread::Handle(const CScalePacketPoster::Item& item)
             return;
         if (!m_link.connected.load()) {
             CloseScale();
-            MessageBox(
-                ScaleLabel(m_job) + ": " + (m_job.language == 1 ? "접속실패" : "Connection Failed"), MB_OK);
-            TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.kind));
+            MessageBox(ScaleLabel(m_job) + ": "
+                    + (m_job.Order().languageIndex == 1 ? "접속실패" : "Connection Failed"),
+                MB_OK);
+            TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.Order().kind));
             return;
         }
         // After the closing reset's answer the scale may close: the answers
@@ -240,8 +241,8 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
 {
     ++m_tally.packetsReceived;
     m_pOwner->LogReceived(CString::Formatted("IP address = %s.....Data Recving......Packet Num = %5ld",
-        m_job.ipAddress, static_cast<long>(m_tally.packetsReceived)));
-    if (m_job.direction == TransferCommand::Trans) {
+        m_job.Scale().address, static_cast<long>(m_tally.packetsReceived)));
+    if (m_job.Order().command == TransferCommand::Trans) {
         OnSendAnswer(packet);
         return;
     }
@@ -286,7 +287,7 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
         StopTimer();
         SendAck();
         Complete();
-        TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.kind));
+        TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.Order().kind));
     }
     // Any other command changes nothing; the reply timer keeps running.
 }
@@ -340,7 +341,7 @@ void CTransThread::ProceedAfterAnswer()
 
 UINT CTransThread::ReplyTime() const
 {
-    if (m_job.direction == TransferCommand::Trans)
+    if (m_job.Order().command == TransferCommand::Trans)
         return m_answers.ledger.AnswerTime();
     return m_tools->timings.replyMs;
 }
@@ -373,7 +374,7 @@ void CTransThread::EndAfterGrace()
 
 BOOL CTransThread::IsAnswerDue() const
 {
-    return m_job.direction == TransferCommand::Trans && m_answers.wait == AnswerWait::None
+    return m_job.Order().command == TransferCommand::Trans && m_answers.wait == AnswerWait::None
         && m_step != S::Open && !IsClosed();
 }
 
@@ -390,7 +391,7 @@ void CTransThread::OnNak(std::uint16_t code)
                 m_tally.refusal = text;
             if (IsClosed())
                 return;
-            if (m_job.direction == TransferCommand::Trans)
+            if (m_job.Order().command == TransferCommand::Trans)
                 BeginGrace();
             else
                 EndFailed("Trans Failed (" + m_tally.refusal + ")");
@@ -403,7 +404,7 @@ void CTransThread::OnNak(std::uint16_t code)
         if (StopRequested())
             return; // the Stop sends nothing more
         SendTaskReset();
-        if (IsSalesTotals(m_job.kind))
+        if (IsSalesTotals(m_job.Order().kind))
             TellResultStepDone(*m_pOwnerView, TRUE);
         return;
     }
@@ -445,14 +446,14 @@ void CTransThread::EndFailed(const CString& how)
 // read that refused a record is incomplete.
 void CTransThread::Complete()
 {
-    if (m_job.direction == TransferCommand::Recv && m_tally.refused > 0) {
+    if (m_job.Order().command == TransferCommand::Recv && m_tally.refused > 0) {
         EndFailed(m_tally.refused == 1 ? CString("1 record refused")
                                        : CString::Formatted("%d records refused", m_tally.refused));
         return;
     }
     CloseScale();
     NoteCutLines();
-    if (m_job.direction == TransferCommand::Recv)
+    if (m_job.Order().command == TransferCommand::Recv)
         MessageBox(NamedForBox(m_job, "Trans Complete, " + m_tally.StoredText(m_job) + "."), MB_OK);
     else
         MessageBox(NamedForBox(m_job, "Trans Complete"), MB_OK);
@@ -495,19 +496,20 @@ void CTransThread::StartJob()
     m_answers.ledger.SetReplyTime(m_tools->timings.replyMs);
     m_tally.certainOnly = FALSE;
     m_tally.unanswered = FALSE;
-    m_tally.recordTotal = OrderRecordCount(m_job);
-    const std::optional<S> first = FirstTransferStep(m_job.direction, m_job.kind, m_job.selection);
+    const TransferOrder& order = m_job.Order();
+    m_tally.recordTotal = OrderRecordCount(order);
+    const std::optional<S> first = FirstTransferStep(order.command, order.kind, order.scope);
     if (!first) {
         CloseScale();
         return;
     }
-    const DataKindInfo& kind = KindInfo(m_job.kind);
+    const DataKindInfo& kind = KindInfo(order.kind);
     switch (*first) {
     case S::SelectScaleInformation:
     case S::SelectScaleRootInformation:
         m_step = *first;
         m_tally.recordsSent = 1;
-        Send(*first, RecordPacket(m_job, 0, m_tools->database));
+        Send(*first, RecordPacket(order, 0, m_tools->database));
         return;
     case S::ResultAllClear:
         Send(*first, EncodeClear(TableCode::TotalResult));
@@ -575,7 +577,7 @@ void CTransThread::NextStep()
         return;
     case S::ResetScale:
     case S::TaskReset:
-        if (m_job.direction == TransferCommand::Trans) {
+        if (m_job.Order().command == TransferCommand::Trans) {
             BeginGrace(); // the answers still on their way decide the ending
             return;
         }
@@ -590,7 +592,7 @@ void CTransThread::NextStep()
     }
     // The request was accepted: the records may come. An acknowledgement that
     // moves nothing on decides nothing. Either way the wait goes on under the timer.
-    if (IsRequestStep() || kind != nullptr || IsResultRead(m_job.kind))
+    if (IsRequestStep() || kind != nullptr || IsResultRead(m_job.Order().kind))
         m_bAwaitingData = TRUE;
     StartTimer();
 }
@@ -610,7 +612,7 @@ void CTransThread::OnDataRecord(const ScalePacket* packet)
     case S::AddRequest:
     case S::AdvRequest:
     case S::LandAddRequest:
-        if (m_tally.requestsSent >= std::max<std::size_t>(m_job.requestNumbers.size(), 1))
+        if (m_tally.requestsSent >= std::max<std::size_t>(m_job.Order().receiveNumbers.size(), 1))
             Complete();
         else
             RequestNext();
@@ -629,18 +631,19 @@ void CTransThread::OnDataRecord(const ScalePacket* packet)
 
 BOOL CTransThread::StoreRecord(const ScalePacket& packet)
 {
-    const std::optional<RecordKind> kind = KindInfo(m_job.kind).received;
+    const TransferOrder& order = m_job.Order();
+    const std::optional<RecordKind> kind = KindInfo(order.kind).received;
     if (!kind)
         return FALSE;
-    if (!m_bDbReady && m_job.prepareDb)
-        m_job.prepareDb(m_job.dbPath);
+    if (!m_bDbReady && order.prepareDb)
+        order.prepareDb(m_job.DbPath());
     m_bDbReady = TRUE;
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const RecordContext context { m_job.rows ? m_job.rows->userId : std::string(),
-        FormatDay(now.wYear, now.wMonth, now.wDay), Narrow(m_job.ipAddress) };
+    const RecordContext context { order.rows ? order.rows->userId : std::string(),
+        FormatDay(now.wYear, now.wMonth, now.wDay), Narrow(m_job.Scale().address) };
     return m_tools->database.Store(
-        m_job.dbPath, *kind, packet.payload, context, RecordCarriage::Tcp,
+        m_job.DbPath(), *kind, packet.payload, context, RecordCarriage::Tcp,
         [this](
             const CString& request, const CString& sql) { m_pOwnerView->NoteReceivedRecord(request, sql); },
         [this](const CString& text, UINT type) { MessageBox(text, type); }, &m_tally.cutLines);
@@ -656,7 +659,7 @@ void CTransThread::SendNextRecord()
     }
     const std::size_t index = m_tally.recordsSent++;
     m_pOwnerView->ShowTransferProgress(CString::Formatted("%d", static_cast<int>(m_tally.recordsSent)));
-    Send(m_step, RecordPacket(m_job, index, m_tools->database));
+    Send(m_step, RecordPacket(m_job.Order(), index, m_tools->database));
 }
 
 void CTransThread::SendTaskReset()
@@ -667,11 +670,12 @@ void CTransThread::SendTaskReset()
 void CTransThread::RequestNext()
 {
     const DataKindInfo* kind = KindOfStep(m_step);
+    const TransferOrder& order = m_job.Order();
     std::uint32_t number = 0;
     if (m_step == S::PreRequest)
-        number = static_cast<std::uint32_t>(m_job.rows ? m_job.rows->presetReadPage : 0);
-    else if (m_tally.requestsSent < m_job.requestNumbers.size())
-        number = static_cast<std::uint32_t>(m_job.requestNumbers[m_tally.requestsSent]);
+        number = static_cast<std::uint32_t>(order.rows ? order.rows->presetReadPage : 0);
+    else if (m_tally.requestsSent < order.receiveNumbers.size())
+        number = static_cast<std::uint32_t>(order.receiveNumbers[m_tally.requestsSent]);
     ++m_tally.requestsSent;
     Send(m_step, EncodeRequestOne(kind->table, number));
 }
@@ -680,7 +684,7 @@ void CTransThread::Send(TransferStep step, ByteBuffer packet)
 {
     m_step = step;
     m_bAwaitingData = FALSE;
-    if (m_job.direction == TransferCommand::Trans)
+    if (m_job.Order().command == TransferCommand::Trans)
         m_answers.ledger.Sent(IsRecordStep(m_step), GetTickCount());
     // The packets come from the fixed-size encoders (EncodeClear ...), which
     // always give one whole packet.
@@ -706,7 +710,7 @@ void CTransThread::SendPacket()
         m_tools->timings.sendMs, m_tools->poster.WaitingJobs() == 0);
     ++m_tally.packetsSent;
     m_pOwner->LogSent(CString::Formatted("IP address = %s.....Data Sending......Packet Num = %5ld",
-        m_job.ipAddress, static_cast<long>(m_tally.packetsSent)));
+        m_job.Scale().address, static_cast<long>(m_tally.packetsSent)));
 }
 
 void CTransThread::StartTimer(UINT ms)
@@ -743,7 +747,7 @@ void CTransThread::TimedOut()
         return;
     if (m_resends.MayResend()) {
         m_resends.Count();
-        if (m_job.direction == TransferCommand::Recv)
+        if (m_job.Order().command == TransferCommand::Recv)
             m_copies.Resent(!IsOneRecordRequest(m_step)); // the scale may answer both sends
         else
             m_answers.ledger.Resent(GetTickCount());
@@ -772,8 +776,8 @@ void CTransThread::CloseScale()
         m_pOwner->JobActive(FALSE);
     }
     m_pOwner->LogSent(m_link.connected.load()
-            ? CString::Formatted("IP address = %s.....Data Send Finished", m_job.ipAddress)
-            : CString::Formatted("IP address = %s.....Not Connected, Nothing Sent", m_job.ipAddress));
+            ? CString::Formatted("IP address = %s.....Data Send Finished", m_job.Scale().address)
+            : CString::Formatted("IP address = %s.....Not Connected, Nothing Sent", m_job.Scale().address));
 }
 
 int CTransThread::MessageBox(const CString& text, UINT type)

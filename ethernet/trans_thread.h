@@ -51,9 +51,9 @@ public:
 
     // ---- Before the thread runs ----
     // The work screen, the table the job reports to, its tools, the job's
-    // token there and its fields.
+    // token there, and the order and scale it serves.
     void SetJob(CTransferHost* host, CTransferJobOwner* owner, const TransferJobTools& tools, UINT_PTR token,
-        const TransferRequest& request);
+        const TransferJobScale& job);
 
     // ---- Socket thread ----
     BOOL InitInstance() override { return TRUE; }
@@ -132,7 +132,7 @@ private:
     CTransferJobOwner* m_pOwner = nullptr;
     std::optional<TransferJobTools> m_tools;
     UINT_PTR m_token = 0;
-    TransferRequest m_job;
+    TransferJobScale m_job;
 
     // Socket thread state.
     // The connection: the socket thread's, closed by either thread.

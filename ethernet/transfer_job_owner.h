@@ -1,16 +1,15 @@
 #pragma once
 // What a TCP transfer job (CTransThread) tells the table that owns it
-// (CTransferJobs), and what it is given by it: the job's order, the table's
-// shared tools and the durations. The table knows its jobs; a job knows only
-// this interface. UI thread.
+// (CTransferJobs), and what it is given by it: the order and its scale, the
+// table's shared tools and the durations. The table knows its jobs; a job
+// knows only this interface. UI thread.
 
-#include <functional>
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
-#include "protocol/data_kinds.h"
-#include "transfer/transfer_rows.h"
+#include "transfer/transfer_order.h"
 
 class CReceivedRecordStore;
 class CScalePacketPoster;
@@ -28,23 +27,23 @@ struct TransferTimings {
 
 inline constexpr int kScalePort = 1239;
 
-// The job's fields, written by the work screen's table before the job runs.
-struct TransferRequest {
-    CString dbPath; // receives: the database the records go into
-    CString ipAddress;
-    CString scaleName; // as the scale list names it; may be empty
-    int port = kScalePort;
-    TransferCommand direction = TransferCommand::Trans;
-    DataKind kind = DataKind::Item;
-    TransferScope selection = TransferScope::All;
-    int language = 2;
+// What a job serves: the order, shared by the jobs of one start and unchanged
+// while they run, and the one scale of it.
+struct TransferJobScale {
+    std::shared_ptr<const TransferOrder> order;
+    std::size_t at = 0; // the scale, in order->scales
     int timerId = 0; // 200 + the job's slot
-    std::vector<int> requestNumbers; // select reads: the numbers asked for
-    TransferRowsPtr rows; // what the job sends, read when the user started it
-    std::size_t scaleCount = 1; // scales of the start: with several, every box names its scale
-    // Receives: makes dbPath ready before the first record is stored (none:
-    // it is ready), so a scale that sends nothing leaves no file.
-    std::function<void(const CString& path)> prepareDb;
+
+    [[nodiscard]] const TransferOrder& Order() const { return *order; }
+    [[nodiscard]] const OrderScale& Scale() const { return order->scales[at]; }
+    // Reads: the database the scale's records go into (its own, or the
+    // order's target); sends: none.
+    [[nodiscard]] CString DbPath() const
+    {
+        if (order->command != TransferCommand::Recv)
+            return CString();
+        return Scale().database.IsEmpty() ? order->targetDatabase : Scale().database;
+    }
 };
 
 // The table's tools that its jobs share.

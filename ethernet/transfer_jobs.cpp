@@ -57,28 +57,15 @@ BOOL CTransferJobs::StartScale(const TransferOrder& order, std::size_t at)
 BOOL CTransferJobs::Launch(const TransferOrder& order, std::size_t first, std::size_t count)
 {
     std::vector<CTransThread*> started;
+    const auto shared = std::make_shared<const TransferOrder>(order);
     for (std::size_t i = 0; i < count; ++i) {
         auto* job = AfxBeginThread<CTransThread>(THREAD_PRIORITY_IDLE, 0, CREATE_SUSPENDED);
         if (job == nullptr)
             continue; // no thread: this scale is left out
-        const OrderScale& scale = order.scales[first + i];
         const UINT_PTR token = m_nextToken++;
-        TransferRequest request;
-        if (order.command == TransferCommand::Recv)
-            request.dbPath = scale.database.IsEmpty() ? order.targetDatabase : scale.database;
-        request.prepareDb = order.prepareDb;
-        request.ipAddress = scale.address;
-        request.scaleName = scale.name;
-        request.rows = order.rows;
-        request.direction = order.command;
-        request.kind = order.kind;
-        request.selection = order.scope;
-        request.language = order.languageIndex;
-        request.timerId = static_cast<int>(kFirstTransferTimer + i);
-        request.requestNumbers = order.receiveNumbers;
-        request.scaleCount = order.scales.size();
+        const TransferJobScale scale { shared, first + i, static_cast<int>(kFirstTransferTimer + i) };
         job->SetJob(
-            &m_host, this, TransferJobTools { m_poster, m_sender, m_database, m_timings }, token, request);
+            &m_host, this, TransferJobTools { m_poster, m_sender, m_database, m_timings }, token, scale);
         m_slots[i] = token;
         m_jobs.emplace(token, std::unique_ptr<CTransThread>(job));
         started.push_back(job);

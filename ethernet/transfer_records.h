@@ -4,13 +4,13 @@
 
 #include <cstddef>
 
-#include "ethernet/transfer_job_owner.h"
 #include "platform/base/bytes.h"
+#include "transfer/transfer_order.h"
 
 class CGeneralDaoHelper;
 
 // Records the order sends (its rows; the preset page is one).
-[[nodiscard]] std::size_t OrderRecordCount(const TransferRequest& job);
+[[nodiscard]] std::size_t OrderRecordCount(const TransferOrder& order);
 // The packet of record index; an item with default values is read from the
 // stored item through db.
-[[nodiscard]] ByteBuffer RecordPacket(const TransferRequest& job, std::size_t index, CGeneralDaoHelper& db);
+[[nodiscard]] ByteBuffer RecordPacket(const TransferOrder& order, std::size_t index, CGeneralDaoHelper& db);

@@ -1,22 +1,23 @@
 #include "ethernet/transfer_tally.h"
 
-CString ScaleLabel(const TransferRequest& job)
+CString ScaleLabel(const TransferJobScale& job)
 {
-    if (job.scaleName.IsEmpty())
-        return job.ipAddress;
-    return CString::Formatted("%s (%s)", job.scaleName, job.ipAddress);
+    const OrderScale& scale = job.Scale();
+    if (scale.name.IsEmpty())
+        return scale.address;
+    return CString::Formatted("%s (%s)", scale.name, scale.address);
 }
 
-CString NamedForBox(const TransferRequest& job, const CString& text)
+CString NamedForBox(const TransferJobScale& job, const CString& text)
 {
-    return job.scaleCount > 1 ? ScaleLabel(job) + ": " + text : text;
+    return job.Order().scales.size() > 1 ? ScaleLabel(job) + ": " + text : text;
 }
 
-CString TransferTally::Summary(const TransferRequest& job, const CString& how) const
+CString TransferTally::Summary(const TransferJobScale& job, const CString& how) const
 {
-    if (job.direction == TransferCommand::Recv)
+    if (job.Order().command == TransferCommand::Recv)
         return CString::Formatted("%s: %s, receive incomplete: %s.", ScaleLabel(job), how, StoredText(job));
-    if (job.kind == DataKind::ResultAllClear)
+    if (job.Order().kind == DataKind::ResultAllClear)
         return CString::Formatted("%s: %s, the totals were not cleared.", ScaleLabel(job), how);
     CString text = CString::Formatted("%s: %s, %d of %d records sent%s.", ScaleLabel(job), how,
         static_cast<int>(recordsAcked), static_cast<int>(recordTotal), certainOnly ? " for certain" : "");
@@ -25,11 +26,11 @@ CString TransferTally::Summary(const TransferRequest& job, const CString& how) c
     return text;
 }
 
-CString TransferTally::StoredText(const TransferRequest& job) const
+CString TransferTally::StoredText(const TransferJobScale& job) const
 {
     CString text = stored == 0
         ? CString("no records stored")
-        : CString::Formatted("%d record%s stored in %s", stored, stored == 1 ? "" : "s", job.dbPath);
+        : CString::Formatted("%d record%s stored in %s", stored, stored == 1 ? "" : "s", job.DbPath());
     if (droppedCopies > 0)
         text += CString::Formatted("; %d cop%s the scale sent again %s not stored", droppedCopies,
             droppedCopies == 1 ? "y" : "ies", droppedCopies == 1 ? "was" : "were");

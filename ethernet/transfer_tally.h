@@ -24,12 +24,12 @@ struct TransferTally {
     bool unanswered = false; // a Stop's record in flight got no answer by its deadline
 
     // A job that did not go through: how it ended, how far it got, for which scale.
-    [[nodiscard]] CString Summary(const TransferRequest& job, const CString& how) const;
+    [[nodiscard]] CString Summary(const TransferJobScale& job, const CString& how) const;
     // A read's records: how many were stored, where, and copies dropped.
-    [[nodiscard]] CString StoredText(const TransferRequest& job) const;
+    [[nodiscard]] CString StoredText(const TransferJobScale& job) const;
 };
 
 // The scale's name and address, as the messages name it.
-[[nodiscard]] CString ScaleLabel(const TransferRequest& job);
+[[nodiscard]] CString ScaleLabel(const TransferJobScale& job);
 // The text as the box shows it: with several scales, the scale's name first.
-[[nodiscard]] CString NamedForBox(const TransferRequest& job, const CString& text);
+[[nodiscard]] CString NamedForBox(const TransferJobScale& job, const CString& text);
