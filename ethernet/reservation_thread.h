@@ -25,25 +25,22 @@
 // written by a sender of their own (a send never waits for the scale). A once
 // reservation ends its thread after its run; an every-day reservation waits for
 // its minute on the next day. Cancel ends it at any point without a report.
+//
+// Its rooms: ReservationSchedule (the waits of its thread and what the two
+// threads tell each other, the reply timer), ReservationLink (the socket, its
+// reader and sender), ReservationBook (the row, its copies, status and report
+// line, the box texts), TransferTally (the counts) and SentAnswers.
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <optional>
 
-#include "db/reservation_dao_helper.h"
-#include "ethernet/reservation_rules.h"
-#include "ethernet/scale_packet_poster.h"
-#include "ethernet/scale_packet_sender.h"
-#include "platform/net/socket.h"
-#include "platform/net/socket_reader.h"
+#include "ethernet/reservation_book.h"
+#include "ethernet/reservation_link.h"
+#include "ethernet/reservation_schedule.h"
+#include "ethernet/sent_answers.h"
+#include "ethernet/transfer_tally.h"
 #include "platform/wnd/core/thread.h"
-#include "protocol/data_kinds.h"
-#include "protocol/scale_stream.h"
+#include "protocol/scale_packet.h"
 #include "protocol/transfer_steps.h"
-#include "transfer/answer_ledger.h"
 #include "transfer/resend_guard.h"
 
 class CReservationHost;
@@ -60,20 +57,20 @@ public:
 
     // Before the thread is resumed.
     void SetOwnerView(CReservationHost* host);
-    void SetReservation(const ReservationRow& row);
-    void SetTimerId(UINT_PTR id) { m_timerId = id; }
+    void SetReservation(const ReservationRow& row) { m_book.SetRow(row); }
+    void SetTimerId(UINT_PTR id) { m_timer.SetId(id); }
     // Where the scale listens (tests use another port).
     void SetPort(UINT port) { m_port = port; }
 
     // The job's token: unique among every job of the program's run.
     UINT_PTR GetJobToken() const { return m_token; }
-    UINT_PTR GetTimerId() const { return m_timerId; }
-    const ReservationRow& GetReservation() const { return m_row; }
-    long GetReservationNumber() const { return m_number; }
+    UINT_PTR GetTimerId() const { return m_timer.Id(); }
+    const ReservationRow& GetReservation() const { return m_book.Row(); }
+    long GetReservationNumber() const { return m_book.Row().Number(); }
     // TRUE once the thread has ended (after its last run, or cancelled).
     BOOL HasEnded() const;
     // Runs since the thread started (tests).
-    int GetRunCount() const { return m_runs; }
+    int GetRunCount() const { return m_schedule.Runs(); }
     // The step of the run (Open until the greeting, Close after).
     TransferStep GetStep() const { return m_step; }
 
@@ -92,19 +89,20 @@ public:
     static void SetConnectTimeout(int milliseconds);
     // Wakes every waiting reservation to test its due rule again (after the
     // clock behind AfxNow was set).
-    static void NotifyClockChanged();
+    static void NotifyClockChanged() { ReservationSchedule::NotifyClockChanged(); }
 
 private:
-    enum class Note { Due, Connected, ConnectFailed };
-    enum class Decision { None, Connect, Skip };
+    using Note = ReservationSchedule::Note;
+    using Decision = ReservationSchedule::Decision;
+    using Wait = SentAnswers::Wait;
 
-    // Thread side.
-    bool WaitUntilDue(std::int64_t& dueDay);
-    bool WaitFor(const std::function<bool()>& done, std::time_t until);
+    // Thread side: the note, and message 1624 for it.
     void Post(Note note);
 
     // UI side.
     void HandleNote(Note note);
+    // A run is due: it begins, or is refused while the manager's own runs.
+    void BeginRun();
     void HandleItem(const CScalePacketPoster::Item& item);
     void DecodeReply(const ScalePacket& packet);
     // What the answer of the packet in flight leads to, once its copies are in.
@@ -112,73 +110,35 @@ private:
     void BeginGrace();
     void EndAfterGrace();
     void BeginTransfer();
-    int CountItems();
     bool ManagerBusy() const;
     void StopForManager();
-    // The row's status in the reservation database.
-    void SetStatus(const char* status);
     // Ends the run: its report and box carry the count; an empty how is
     // "Trans Complete".
     void EndWith(const CString& report, const CString& how);
-    CString CountText() const;
-    // The box text, naming the reservation and the scale.
-    CString Named(const CString& text) const;
     void SendPluStep();
-    void SendNextItem(int index);
+    void SendNextItem();
     void SendTaskReset();
     void SendPacket();
     void NextStep();
-    void StartReplyTimer(UINT ms);
-    void KillReplyTimer();
-    void WriteReservationReport(const CString& report);
-    void CloseReservation();
+    // The run's report line and status, the connection closed after its sends.
+    void CloseReservation(const CString& report);
     void EndRun();
-    void Decide(Decision decision);
 
     CReservationHost* m_pHost = nullptr;
-    ReservationRow m_row;
-    long m_number = 0;
-    int m_period = 0;
-    int m_direction = 0;
-    UINT_PTR m_timerId = 0;
     UINT m_port = kScaleTcpPort;
     const UINT_PTR m_token;
-
-    // Shared between the thread and the UI thread.
-    mutable std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_cancelled = false;
-    Decision m_decision = Decision::None;
-    bool m_runEnded = false;
-    std::deque<Note> m_notes;
-    std::atomic<int> m_runs { 0 };
-
-    CSocket m_socket;
-    CScalePacketPoster* m_pPoster = nullptr;
-    CScalePacketPump* m_pPump = nullptr;
-    CSocketReader m_reader;
-    // Writes the packets: a scale that stops reading never holds the
-    // user-interface thread.
-    CScalePacketSender m_sender;
+    ReservationBook m_book;
+    ReservationSchedule m_schedule; // shared between the thread and the UI thread
+    ReservationLink m_link;
 
     // UI thread only.
+    ReservationReplyTimer m_timer;
     bool m_connected = false;
     bool m_inRun = false;
-    bool m_timerRunning = false;
     bool m_dispatching = false;
-    std::optional<DataKind> m_kind;
     ResendGuard m_resends { kTcpResendLimit };
-    int m_nextItem = 0;
-    int m_itemTotal = 0;
-    int m_itemsSent = 0;
-    int m_itemsAcked = 0; // copies the scale accepted
-    CString m_refusal; // the scale's refusal that the closing reset follows
-    AnswerLedger m_ledger;
-    enum class Wait { None, Copies, Grace } m_wait = Wait::None;
-    std::uint16_t m_answerCode = 0; // the answer acted on: 0 an acknowledgement
-    bool m_unmatched = false; // the count is the certain one
+    TransferTally m_tally; // the copies: to send, sent, acknowledged; the refusal
+    SentAnswers m_answers;
     TransferStep m_step = TransferStep::Open;
-    CString m_report;
     LastSentPacket m_packet;
-    CReservationDaoHelper m_dao;
 };

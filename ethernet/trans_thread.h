@@ -30,6 +30,7 @@
 
 #include "ethernet/read_copies.h"
 #include "ethernet/scale_packet_poster.h"
+#include "ethernet/sent_answers.h"
 #include "ethernet/transfer_job_owner.h"
 #include "ethernet/transfer_tally.h"
 #include "platform/base/cstring.h"
@@ -39,7 +40,6 @@
 #include "protocol/scale_packet.h"
 #include "protocol/scale_records.h"
 #include "protocol/transfer_steps.h"
-#include "transfer/answer_ledger.h"
 #include "transfer/resend_guard.h"
 
 class CTransferHost;
@@ -159,12 +159,7 @@ private:
     BOOL m_bDbReady = FALSE; // prepareDb has run
 
     // A sending job's answers, matched to its sends.
-    enum class AnswerWait { None, Copies, Grace };
-    // A sending job's answers: the ledger, the wait on it, the answer acted on.
-    struct Answers {
-        AnswerLedger ledger;
-        AnswerWait wait = AnswerWait::None;
-        std::uint16_t nak = 0; // the answer acted on after its copies: 0 an ACK
-    } m_answers;
+    using AnswerWait = SentAnswers::Wait;
+    SentAnswers m_answers;
     TransferTally m_tally; // how far the job got
 };

@@ -19,11 +19,16 @@ CString TransferTally::Summary(const TransferJobScale& job, const CString& how) 
         return CString::Formatted("%s: %s, receive incomplete: %s.", ScaleLabel(job), how, StoredText(job));
     if (job.Order().kind == DataKind::ResultAllClear)
         return CString::Formatted("%s: %s, the totals were not cleared.", ScaleLabel(job), how);
-    CString text = CString::Formatted("%s: %s, %d of %d records sent%s.", ScaleLabel(job), how,
-        static_cast<int>(recordsAcked), static_cast<int>(recordTotal), certainOnly ? " for certain" : "");
+    CString text = CString::Formatted("%s: %s, %s.", ScaleLabel(job), how, SentText());
     if (unanswered)
         text += " 1 record was sent and not answered.";
     return text;
+}
+
+CString TransferTally::SentText() const
+{
+    return CString::Formatted("%d of %d records sent%s", static_cast<int>(recordsAcked),
+        static_cast<int>(recordTotal), certainOnly ? " for certain" : "");
 }
 
 CString TransferTally::StoredText(const TransferJobScale& job) const

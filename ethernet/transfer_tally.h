@@ -1,7 +1,8 @@
 #pragma once
 // TransferTally: how far a TCP job got, and the texts its endings show: the
 // records of the order, those the scale took (or took for certain), what a
-// read stored, refused, cut and dropped as a copy, the scale's refusal.
+// read stored, refused, cut and dropped as a copy, the scale's refusal. A
+// reservation's run counts its copies in it too.
 
 #include <cstddef>
 
@@ -25,6 +26,9 @@ struct TransferTally {
 
     // A job that did not go through: how it ended, how far it got, for which scale.
     [[nodiscard]] CString Summary(const TransferJobScale& job, const CString& how) const;
+    // A send's records: "N of M records sent", "for certain" when the
+    // answers could not be matched.
+    [[nodiscard]] CString SentText() const;
     // A read's records: how many were stored, where, and copies dropped.
     [[nodiscard]] CString StoredText(const TransferJobScale& job) const;
 };

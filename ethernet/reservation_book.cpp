@@ -1,0 +1,49 @@
+#include "ethernet/reservation_book.h"
+
+#include "db/store_paths.h"
+#include "protocol/record_values.h"
+
+int ReservationBook::CountItems()
+{
+    if (!m_dao.OpenDatabase(kReservationDatabase))
+        return 0;
+    const CString count = m_dao.GetValues(CountReservationItemsSql(m_row.Number(), m_row.managerId));
+    m_dao.CloseDatabase();
+    return count == kDbNoRows ? 0 : static_cast<int>(ScaleAtol(count.GetString()));
+}
+
+CString ReservationBook::ItemAt(int index)
+{
+    CString text = kDbNoRows;
+    if (m_dao.OpenDatabase(kReservationDatabase)) {
+        text = m_dao.GetRecordAt(ReservationItemSql(m_row.managerId, m_row.Number()), index);
+        m_dao.CloseDatabase();
+    }
+    return text;
+}
+
+void ReservationBook::SetStatus(const char* status)
+{
+    if (m_dao.OpenDatabase(kReservationDatabase)) {
+        m_dao.Execute(ReservationStatusSql(status, m_row.managerId, m_row.Number(), m_row.address));
+        m_dao.CloseDatabase();
+    }
+}
+
+void ReservationBook::WriteReport(const CString& report)
+{
+    AppendReservationReport(ReservationReportLine(m_row, report));
+}
+
+void ReservationBook::Close(const CString& report)
+{
+    WriteReport(report);
+    const int period = m_row.Period();
+    SetStatus(
+        period == kPeriodOnce ? kStatusOnceEnded : (period == kPeriodEveryDay ? kStatusDailyEnded : ""));
+}
+
+CString ReservationBook::Named(const CString& text) const
+{
+    return CString::Formatted("Reservation %ld to %s: ", m_row.Number(), m_row.address) + text;
+}
