@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "platform/wnd/core/input_seam.h"
 #include "resources/calvorn_ids.h"
@@ -176,8 +178,9 @@ TEST_F(UserLabelViewTest, PaintsTheLabelThePaletteLineAndTheFieldPictures)
     EXPECT_EQ(shot.CountOther(white, CRect(70, 121, 160, 140)), 0);
 }
 
-TEST_F(UserLabelViewTest, EveryFieldStartsAtItsPlaceOnThePalette)
+TEST_F(UserLabelViewTest, EveryFieldStartsAtItsPlaceOnThePaletteWithAPictureOfItsOwn)
 {
+    GetMainFrame()->MoveWindow(0, 0, 1600, 1200);
     Switch(Screen::UserLabel, "User_Label_Read", "kim", OneLabel());
     const CRect homes[] = { { 720, 180, 820, 210 }, { 610, 35, 700, 50 }, { 610, 60, 710, 75 },
         { 610, 85, 710, 100 }, { 610, 110, 700, 125 }, { 610, 135, 700, 150 }, { 720, 10, 870, 90 },
@@ -186,6 +189,18 @@ TEST_F(UserLabelViewTest, EveryFieldStartsAtItsPlaceOnThePalette)
     for (int i = 0; i < kLabelFieldCount; ++i) {
         EXPECT_EQ(m_designer->GetFieldRect(i), homes[i]) << i;
         EXPECT_EQ(m_designer->GetFieldHeight(i), 25) << i;
+    }
+    AfxPumpUntil([] { return false; }, 0);
+    Snapshot shot(*m_designer);
+    ASSERT_TRUE(shot.Ok());
+    std::map<std::vector<COLORREF>, int> pictures;
+    for (int i = 0; i < kLabelFieldCount; ++i) {
+        std::vector<COLORREF> pixels;
+        for (int y = homes[i].top; y < homes[i].bottom; ++y)
+            for (int x = homes[i].left; x < homes[i].right; ++x)
+                pixels.push_back(shot.At(x, y));
+        const auto [same, fresh] = pictures.emplace(pixels, i);
+        EXPECT_TRUE(fresh) << i << " shows the picture of " << same->second;
     }
 }
 

@@ -42,13 +42,13 @@ protected:
         // No user door sets server mode without a listening socket.
         LeftPane()->ServerStarted(kServerDatabase, "");
     }
-    // Starts the item screen's load and returns while its rows stream.
-    void StartItemLoad()
+    // Starts a screen's load and returns while its rows stream.
+    void StartLoad(Screen hint = Screen::Item, const char* query = "Item_Read")
     {
-        LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "Item_Read");
+        LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, query);
         LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "vexo");
         CString path = m_db;
-        LeftPane()->SendHint(Screen::Item, &path);
+        LeftPane()->SendHint(hint, &path);
         // The heading and two item rows are in.
         ASSERT_TRUE(PumpUntil([this] { return Grid().GetRowCount() >= 4; }));
         ASSERT_TRUE(m_screen->GetItemWorker()->IsRequestInFlight());
@@ -93,7 +93,7 @@ TEST_F(WorkScreenBusyTest, ItemWritesDuringTheLoadAreRefusedAndTheLoadEndsWhole)
     for (const Case& c : cases) {
         MessageBoxScript::Reset();
         ModalDialogScript::Reset();
-        StartItemLoad();
+        StartLoad();
         c.act();
         EXPECT_EQ(BoxTexts(), std::vector<CString> { kBusyText }) << c.name;
         EXPECT_TRUE(ModalDialogScript::Records().empty()) << c.name;
@@ -106,6 +106,26 @@ TEST_F(WorkScreenBusyTest, ItemWritesDuringTheLoadAreRefusedAndTheLoadEndsWhole)
         EXPECT_EQ(Column(m_root.Native(kServerDatabase).c_str(), "SELECT COUNT(*) FROM [Item]"),
             std::vector<CString> { "0" })
             << c.name;
+    }
+}
+
+TEST_F(WorkScreenBusyTest, AScreenChosenDuringALoadIsDroppedAndTheLoadEndsWhole)
+{
+    Execute(m_db,
+        { Numbered("UserLabel", "[file_num], [mg_id]", "x, 'vexo'"),
+            Numbered("Add", "[num], [mg_id]", "x, 'vexo'") });
+    const std::pair<Screen, const char*> screens[] = { { Screen::Item, "Item_Read" },
+        { Screen::UserLabel, "User_Label_Read" }, { Screen::Ingredient, "Add_Read" } };
+    for (const auto& [hint, query] : screens) {
+        StartLoad(hint, query);
+        const CString caption = Caption();
+        LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "Land_Add_Read");
+        CString path = m_db;
+        LeftPane()->SendHint(Screen::LandAddition, &path);
+        EXPECT_EQ(Caption(), caption) << query;
+        ASSERT_TRUE(WaitForLoad()) << query;
+        EXPECT_EQ(Caption(), caption) << query;
+        EXPECT_EQ(Grid().GetRowCount(), kItems + 2) << query;
     }
 }
 

@@ -391,6 +391,12 @@ TEST_F(WorkScreenEditTest, SalePriceAndPeriodArePackedAndRefusedWhenTheyDoNotFit
     EXPECT_EQ(RowTexts(1), shown);
     EXPECT_EQ(Grid().GetItemText(1, kind + 3), "0");
     EXPECT_EQ(Grid().GetItemText(1, kind + 4), "41");
+    // A load in a language without the sale fields splits no column in their
+    // place: every value stands under its own title.
+    m_screen->SetLanguage(2);
+    Switch(Screen::Item, "Item_Read", "vexo", m_db);
+    EXPECT_EQ(Col("SALE_KIND"), -1);
+    EXPECT_EQ(Grid().GetItemText(1, Col("ID")), "1");
 }
 
 TEST_F(WorkScreenEditTest, AltAndALetterReachTheMenusOnlyWhileNoCellIsEdited)

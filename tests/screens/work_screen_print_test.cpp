@@ -183,6 +183,9 @@ TEST_F(WorkScreenPrintTest, TheQSheetHasSixRowsAndItsFunctionKeys)
         EXPECT_EQ(t->rect.left, e.x) << e.text;
         EXPECT_EQ(t->rect.top, e.y) << e.text;
     }
+    // Their captions are 53 units a letter wide, the keys' lines 40.
+    EXPECT_EQ(Find(jobs[0], "RESET")->rect.Width(), 5 * 53);
+    EXPECT_EQ(Find(jobs[0], "55555")->rect.Width(), 5 * 40);
 }
 
 TEST_F(WorkScreenPrintTest, TheSheetKeepsItsSizeOnPaperAtEveryResolution)
@@ -213,6 +216,30 @@ TEST_F(WorkScreenPrintTest, TheSheetKeepsItsSizeOnPaperAtEveryResolution)
     for (const auto& box : boxes) {
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(box[static_cast<std::size_t>(i)], boxes[0][static_cast<std::size_t>(i)], 3) << i;
+    }
+}
+
+TEST_F(WorkScreenPrintTest, TheFramesCoverTheModelsPaperToTheDot)
+{
+    // Rendered at the sheet's 600 dpi: from the outer frame's left and top to
+    // its right and to the second frame's bottom, the frame pen 10 wide. The
+    // portrait page ends left of the Q sheet's right edge.
+    struct Case {
+        const char* model;
+        int width; // 0: cut by the page
+        int height;
+    };
+    for (const Case& c :
+        { Case { "PQ", 4670 - 100 + 10, 2900 - 260 + 10 }, Case { "Q", 0, 3100 - 260 + 10 } }) {
+        PrintScript::Reset();
+        Print(c.model);
+        const auto jobs = PrintScript::Jobs();
+        ASSERT_EQ(jobs.size(), 1u) << c.model;
+        const auto box = PdfInkBox(jobs[0].outputPath.GetString(), 1, 600);
+        if (c.width) {
+            EXPECT_EQ(box[2] - box[0] + 1, c.width) << c.model;
+        }
+        EXPECT_EQ(box[3] - box[1] + 1, c.height) << c.model;
     }
 }
 
