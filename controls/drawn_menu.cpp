@@ -1,50 +1,26 @@
-// The owner-drawn menu: item records, shared images, template loading and the
-// two looks.
+// The owner-drawn menu: item records, the images shared by command and the
+// shared settings (loading: drawn_menu_load.cpp; the looks: drawn_menu_draw.cpp).
 
 #include "controls/drawn_menu.h"
-
-#include "controls/offscreen_dc.h"
+#include "controls/drawn_menu_internal.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "platform/base/resource_script.h"
 #include "platform/base/version.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/wnd/core/system_params.h"
 
-namespace {
-
-constexpr int kCheckSize = 16;
-
-struct Shared {
-    CImageList images;
-    std::vector<UINT> commands;
-    std::vector<HMENU> handles;
-    UINT classicDrawMode = CDrawnMenu::kClassicLook;
-    UINT xpDrawMode = CDrawnMenu::kFlatLook;
-    BOOL classicSelectDisabled = TRUE;
-    BOOL xpSelectDisabled = FALSE;
-    BOOL xp3D = TRUE;
-    // The image strip of the toolbar loaded last.
-    CImageList toolbarStrip;
-};
+namespace drawn_menu_internal {
 
 Shared& TheShared()
 {
     static Shared* shared = new Shared;
     return *shared;
-}
-
-void Forget(HMENU menu)
-{
-    auto& handles = TheShared().handles;
-    handles.erase(std::remove(handles.begin(), handles.end(), menu), handles.end());
 }
 
 void Remember(HMENU menu)
@@ -63,6 +39,20 @@ CFont& MenuFont()
         return f;
     }();
     return *font;
+}
+
+} // namespace drawn_menu_internal
+
+using drawn_menu_internal::Remember;
+using drawn_menu_internal::Shared;
+using drawn_menu_internal::TheShared;
+
+namespace {
+
+void Forget(HMENU menu)
+{
+    auto& handles = TheShared().handles;
+    handles.erase(std::remove(handles.begin(), handles.end(), menu), handles.end());
 }
 
 // An icon whose opaque pixels are changed by fn (the mask is kept).
@@ -144,13 +134,6 @@ CString NarrowText(const wchar_t* text)
         }
     }
     return CString(out.c_str());
-}
-
-CString LowerText(const CString& text)
-{
-    CString lower = text;
-    lower.MakeLower();
-    return lower;
 }
 
 } // namespace
@@ -721,428 +704,4 @@ BOOL CDrawnMenu::DeleteItem(LPCTSTR text)
 BOOL CDrawnMenu::DeleteItem(const wchar_t* text)
 {
     return RemoveAt(GetMenuPosition(text), TRUE);
-}
-
-// ---- Template and toolbar loading ---------------------------------------------------
-
-void CDrawnMenu::AlignAccelerators()
-{
-    CDC dc;
-    dc.Attach(GdiCreateScreenDC());
-    CFont* old = dc.SelectObject(&MenuFont());
-    int widest = 0;
-    for (const auto& info : m_items) {
-        const CString text = info->GetString();
-        const int tab = text.Find('\t');
-        widest = std::max<int>(widest, dc.GetTextExtent((tab < 0 ? text : text.Left(tab)) + " ").cx);
-    }
-    for (auto& info : m_items) {
-        const CString text = info->GetString();
-        const int tab = text.Find('\t');
-        if (tab < 0)
-            continue;
-        CString head = text.Left(tab);
-        while (dc.GetTextExtent(head).cx < widest)
-            head += ' ';
-        info->SetString(head + text.Mid(tab));
-    }
-    dc.SelectObject(old);
-}
-
-void CDrawnMenu::RestoreTopLevelStrings(BOOL commandsToo)
-{
-    const int count = GetMenuItemCount();
-    for (int i = 0; i < count; ++i) {
-        const CDrawnMenuItemInfo* info = GetItemInfo(static_cast<UINT>(i));
-        const CString text = info ? info->GetString() : CString();
-        if (HMENU sub = ::GetSubMenu(m_hMenu, i))
-            ::ModifyMenu(m_hMenu, static_cast<UINT>(i), MF_BYPOSITION | MF_POPUP,
-                reinterpret_cast<UINT_PTR>(sub), text);
-        else if (commandsToo)
-            ::ModifyMenu(m_hMenu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, GetMenuItemID(i), text);
-    }
-}
-
-namespace {
-
-void BuildLevel(CDrawnMenu& menu, const std::vector<MenuItemTemplate>& items)
-{
-    for (const MenuItemTemplate& item : items) {
-        const UINT state = item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
-        if (item.IsPopup()) {
-            if (CDrawnMenu* sub = menu.AppendPopup(item.text))
-                BuildLevel(*sub, item.children);
-        } else if (item.IsSeparator()) {
-            menu.AppendItem("", MF_OWNERDRAW | MF_SEPARATOR, 0);
-        } else {
-            menu.AppendItem(item.text, MF_OWNERDRAW | state, item.id);
-        }
-    }
-}
-
-} // namespace
-
-BOOL CDrawnMenu::LoadMenu(UINT resourceId)
-{
-    const MenuTemplate* tmpl = AfxFindMenuTemplate(resourceId);
-    DestroyMenu();
-    if (!tmpl || !CreatePopupMenu())
-        return FALSE;
-    Remember(m_hMenu);
-    BuildLevel(*this, tmpl->items);
-    // Accelerator texts line up within each level once it is complete.
-    std::vector<CDrawnMenu*> levels { this };
-    for (size_t i = 0; i < levels.size(); ++i)
-        for (auto& sub : levels[i]->m_subMenus)
-            levels.push_back(sub.get());
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        (*it)->AlignAccelerators();
-    // Only the dropped-down items stay owner-drawn.
-    RestoreTopLevelStrings(TRUE);
-    m_loadedFromTemplate = TRUE;
-    return TRUE;
-}
-
-BOOL CDrawnMenu::LoadToolbar(UINT resourceId)
-{
-    const ToolbarTemplate* toolbar = AfxFindToolbarTemplate(resourceId);
-    if (!toolbar)
-        return FALSE;
-    SetIconSize(std::max(m_iconWidth, toolbar->buttonWidth), std::max(m_iconHeight, toolbar->buttonHeight));
-    CImageList& strip = TheShared().toolbarStrip;
-    strip.DeleteImageList();
-    if (!strip.Create(toolbar->bitmapId, toolbar->buttonWidth, 1, MaskColor()))
-        return FALSE;
-    int image = 0;
-    for (UINT command : toolbar->items) {
-        if (command == 0)
-            continue;
-        CDrawnMenu* owner = nullptr;
-        if (FindInfo(command, &owner))
-            ModifyItem(static_cast<LPCTSTR>(nullptr), command, &strip, image);
-        ++image;
-    }
-    return TRUE;
-}
-
-BOOL CDrawnMenu::LoadToolbars(const UINT* resourceIds, int count)
-{
-    BOOL all = TRUE;
-    for (int i = 0; i < count && resourceIds; ++i)
-        all = LoadToolbar(resourceIds[i]) && all;
-    return all;
-}
-
-void CDrawnMenu::SynchronizeMenu()
-{
-    std::vector<std::unique_ptr<CDrawnMenuItemInfo>> ordered;
-    const int count = GetMenuItemCount();
-    for (int i = 0; i < count; ++i) {
-        const UINT state = GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-        HMENU sub = ::GetSubMenu(m_hMenu, i);
-        const UINT id = GetMenuItemID(i);
-        const UINT_PTR key = sub ? reinterpret_cast<UINT_PTR>(sub) : id;
-        const bool separator = !sub && (state & MF_SEPARATOR);
-        auto match = std::find_if(m_items.begin(), m_items.end(), [&](const auto& info) {
-            if (!info)
-                return false;
-            if (separator)
-                return (info->m_flags & MF_SEPARATOR) != 0;
-            return info->m_id == key && !(info->m_flags & MF_SEPARATOR);
-        });
-        std::unique_ptr<CDrawnMenuItemInfo> info;
-        if (match != m_items.end()) {
-            info = std::move(*match);
-            m_items.erase(match);
-        } else {
-            info = std::make_unique<CDrawnMenuItemInfo>();
-            info->m_id = key;
-            info->m_sharedOffset = SharedOffsetOf(key);
-        }
-        UINT flags = (sub ? MF_POPUP : 0) | (separator ? MF_SEPARATOR : 0)
-            | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_BYPOSITION | MF_OWNERDRAW;
-        if (!(state & MF_OWNERDRAW)) {
-            CString text;
-            GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-            info->SetString(text);
-        }
-        info->m_flags = flags;
-        ::ModifyMenu(m_hMenu, static_cast<UINT>(i), flags, key, reinterpret_cast<LPCTSTR>(info.get()));
-        ordered.push_back(std::move(info));
-    }
-    m_items = std::move(ordered);
-}
-
-LRESULT CDrawnMenu::FindKeyboardShortcut(UINT ch, UINT flags, CMenu* menu)
-{
-    auto* drawn = dynamic_cast<CDrawnMenu*>(menu);
-    if (!(flags & MF_POPUP) || !drawn)
-        return 0;
-    CString key("&");
-    key += static_cast<char>(ch);
-    key.MakeLower();
-    if (drawn->GetMenuItemCount() != static_cast<int>(drawn->m_items.size()))
-        drawn->SynchronizeMenu();
-    const int count = drawn->GetMenuItemCount();
-    for (int i = 0; i < count; ++i) {
-        const CDrawnMenuItemInfo* info = drawn->GetItemInfo(static_cast<UINT>(i));
-        if (info && LowerText(info->GetString()).Find(key) >= 0)
-            return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(i), static_cast<WORD>(MNC_EXECUTE)));
-    }
-    return 0;
-}
-
-// ---- Measuring and drawing ----------------------------------------------------------
-
-int CDrawnMenu::ItemPad() const
-{
-    const bool flat = IsXpShell() && DrawModeInForce() == kFlatLook;
-    return flat && TheShared().xp3D ? 7 : 4;
-}
-
-void CDrawnMenu::MeasureItem(LPMEASUREITEMSTRUCT measureItem)
-{
-    const auto* info = reinterpret_cast<const CDrawnMenuItemInfo*>(measureItem->itemData);
-    if (!info)
-        return;
-    const int pad = ItemPad();
-    if (info->m_flags & MF_SEPARATOR) {
-        measureItem->itemWidth = 0;
-        measureItem->itemHeight
-            = static_cast<UINT>(std::max(GetSystemMetrics(SM_CYMENU) / 2, (m_iconHeight + pad) / 2));
-        return;
-    }
-    CDC dc;
-    dc.Attach(GdiCreateScreenDC());
-    CFont* old = dc.SelectObject(&MenuFont());
-    CString text = info->GetString();
-    text.Replace("\t", "    ");
-    int textWidth;
-    if (GetVersionCode() == 0) {
-        CRect box(0, 0, 0, 0);
-        dc.DrawText(text, &box, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
-        const int characters = std::max(1, text.GetLength());
-        textWidth = box.Width() + 3 + 3 * (box.Width() / characters);
-    } else {
-        textWidth = dc.GetTextExtent(text).cx;
-    }
-    dc.SelectObject(old);
-    const bool flat = IsXpShell() && DrawModeInForce() == kFlatLook;
-    measureItem->itemWidth
-        = static_cast<UINT>(flat ? m_iconWidth + pad + 8 + textWidth : 2 * m_iconWidth + textWidth + 1);
-    measureItem->itemHeight = static_cast<UINT>(std::max(GetSystemMetrics(SM_CYMENU), m_iconHeight + pad));
-}
-
-void CDrawnMenu::DrawItem(LPDRAWITEMSTRUCT drawItem)
-{
-    CDC* dc = CDC::FromHandle(drawItem->hDC);
-    if (!dc)
-        return;
-    if ((dc->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) || DrawModeInForce() == kClassicLook)
-        DrawClassic(drawItem);
-    else
-        DrawFlat(drawItem);
-}
-
-BOOL CDrawnMenu::DrawItemImage(CDC* dc, const CDrawnMenuItemInfo* info, CPoint at, BOOL disabled)
-{
-    CImageList* list = nullptr;
-    int index = -1;
-    if (info->m_ownImages && info->m_ownOffset >= 0) {
-        list = info->m_ownImages.get();
-        index = info->m_ownOffset;
-    } else if (info->m_sharedOffset >= 0 && TheShared().images.GetSafeHandle()) {
-        list = &TheShared().images;
-        index = info->m_sharedOffset;
-    }
-    if (!list || index < 0)
-        return FALSE;
-    if (disabled) {
-        HICON icon = list->ExtractIcon(index);
-        dc->DrawState(at, CSize(0, 0), icon, DST_ICON | DSS_DISABLED, static_cast<CBrush*>(nullptr));
-        DestroyIcon(icon);
-    } else {
-        list->Draw(dc, index, at, ILD_TRANSPARENT);
-    }
-    return TRUE;
-}
-
-namespace {
-
-void DrawCheckMark(CDC* dc, const CRect& box, COLORREF color, bool radio)
-{
-    CPen pen(PS_SOLID, 1, color);
-    CBrush brush(color);
-    CPen* oldPen = dc->SelectObject(&pen);
-    if (radio) {
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        const CPoint c = box.CenterPoint();
-        dc->Ellipse(c.x - 3, c.y - 3, c.x + 3, c.y + 3);
-        dc->SelectObject(oldBrush);
-    } else {
-        const CPoint c = box.CenterPoint();
-        for (int d = 0; d < 2; ++d) {
-            dc->MoveTo(c.x - 4, c.y - 1 + d);
-            dc->LineTo(c.x - 1, c.y + 2 + d);
-            dc->LineTo(c.x + 5, c.y - 4 + d);
-        }
-    }
-    dc->SelectObject(oldPen);
-}
-
-void DrawSplitText(CDC* dc, const CString& text, CRect rect, UINT leftFlags, UINT rightFlags)
-{
-    const int tab = text.Find('\t');
-    dc->DrawText(tab < 0 ? text : text.Left(tab), &rect, leftFlags);
-    if (tab >= 0)
-        dc->DrawText(text.Mid(tab + 1), &rect, rightFlags);
-}
-
-} // namespace
-
-void CDrawnMenu::DrawFlat(LPDRAWITEMSTRUCT drawItem)
-{
-    CDC* target = CDC::FromHandle(drawItem->hDC);
-    const auto* info = reinterpret_cast<const CDrawnMenuItemInfo*>(drawItem->itemData);
-    if (!info)
-        return;
-    const BOOL xp = IsXpShell();
-    const int pad = ItemPad();
-    const int column = m_iconWidth + pad;
-    const CRect item(drawItem->rcItem);
-    const COLORREF background = GetSysColor(COLOR_WINDOW);
-    const COLORREF columnColor
-        = xp ? GetSysColor(COLOR_BTNFACE) : LightenColor(GetSysColor(COLOR_BTNFACE), 0.25);
-    const COLORREF selection = LightenColor(GetSysColor(COLOR_HIGHLIGHT), xp ? 0.7 : 0.85);
-    const BOOL disabled = (drawItem->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-    BOOL selected = (drawItem->itemState & ODS_SELECTED) != 0;
-    if (disabled && !TheShared().xpSelectDisabled)
-        selected = FALSE;
-    // A disabled item is drawn off screen and copied in one step.
-    std::optional<COffscreenDC> offscreen;
-    CDC* dc = target;
-    if (disabled) {
-        offscreen.emplace(target, item, OffscreenFill::None);
-        dc = &*offscreen;
-    }
-    const CRect columnRect(item.left, item.top, item.left + column, item.bottom);
-    if (info->m_flags & MF_SEPARATOR) {
-        dc->FillSolidRect(&item, background);
-        dc->FillSolidRect(&columnRect, columnColor);
-        CRect line(item.left + column, item.top + item.Height() / 2, item.right, item.bottom);
-        dc->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
-        return;
-    }
-    if (selected) {
-        dc->FillSolidRect(&item, selection);
-        CBrush frame(GetSysColor(COLOR_HIGHLIGHT));
-        dc->FrameRect(&item, &frame);
-    } else {
-        dc->FillSolidRect(&item, background);
-        dc->FillSolidRect(&columnRect, columnColor);
-    }
-    const CPoint imageAt(item.left + std::max(0, (column - m_iconWidth) / 2),
-        item.top + std::max(0, (item.Height() - m_iconHeight) / 2));
-    const bool checked = (drawItem->itemState & ODS_CHECKED) != 0;
-    const bool hasImage = (info->m_ownImages && info->m_ownOffset >= 0) || info->m_sharedOffset >= 0;
-    if (hasImage) {
-        if (checked) {
-            CRect square(
-                imageAt.x - 2, imageAt.y - 2, imageAt.x + m_iconWidth + 2, imageAt.y + m_iconHeight + 2);
-            dc->FillSolidRect(&square, LightenColor(selection, 0.5));
-            CBrush frame(GetSysColor(COLOR_HIGHLIGHT));
-            dc->FrameRect(&square, &frame);
-        }
-        if (selected && !disabled && TheShared().xp3D && info->m_ownImages
-            && info->m_ownImages->GetImageCount() > 2) {
-            info->m_ownImages->Draw(dc, 2, CPoint(imageAt.x + 1, imageAt.y + 1), ILD_TRANSPARENT);
-            info->m_ownImages->Draw(dc, 0, CPoint(imageAt.x - 1, imageAt.y - 1), ILD_TRANSPARENT);
-        } else {
-            DrawItemImage(dc, info, imageAt, disabled);
-        }
-    } else if (checked) {
-        const CRect box(item.left + (column - kCheckSize) / 2, item.top + (item.Height() - kCheckSize) / 2,
-            item.left + (column - kCheckSize) / 2 + kCheckSize,
-            item.top + (item.Height() - kCheckSize) / 2 + kCheckSize);
-        DrawCheckMark(dc, box, GetSysColor(COLOR_MENUTEXT), (info->m_flags & MF_USECHECKBITMAPS) != 0);
-    }
-    COLORREF textColor = GetSysColor(COLOR_MENUTEXT);
-    if (disabled) {
-        textColor = GetSysColor(COLOR_GRAYTEXT);
-        if (!selected && !xp)
-            textColor = LightenColor(textColor, 0.4);
-    }
-    CFont* oldFont = dc->SelectObject(&MenuFont());
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldText = dc->SetTextColor(textColor);
-    CRect text(item.left + column + 8, item.top, item.right - m_iconWidth, item.bottom);
-    DrawSplitText(dc, info->GetString(), text, DT_SINGLELINE | DT_VCENTER | DT_LEFT,
-        DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-    dc->SetTextColor(oldText);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
-}
-
-void CDrawnMenu::DrawClassic(LPDRAWITEMSTRUCT drawItem)
-{
-    CDC* dc = CDC::FromHandle(drawItem->hDC);
-    const auto* info = reinterpret_cast<const CDrawnMenuItemInfo*>(drawItem->itemData);
-    if (!info)
-        return;
-    const BOOL xp = IsXpShell();
-    const CRect item(drawItem->rcItem);
-    const COLORREF background = GetSysColor(xp ? COLOR_BTNFACE : COLOR_MENU);
-    const BOOL disabled = (drawItem->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-    BOOL selected = (drawItem->itemState & ODS_SELECTED) != 0;
-    if (disabled && !TheShared().classicSelectDisabled)
-        selected = FALSE;
-    if (info->m_flags & MF_SEPARATOR) {
-        dc->FillSolidRect(&item, background);
-        CRect line(item.left, item.top + item.Height() / 2, item.right, item.bottom);
-        dc->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
-        return;
-    }
-    const bool checked = (drawItem->itemState & ODS_CHECKED) != 0;
-    const bool hasImage = (info->m_ownImages && info->m_ownOffset >= 0) || info->m_sharedOffset >= 0;
-    dc->FillSolidRect(&item, background);
-    if (selected) {
-        CRect fill(item);
-        if (hasImage || checked)
-            fill.left = item.left + m_iconWidth + 5;
-        dc->FillSolidRect(&fill, GetSysColor(COLOR_HIGHLIGHT));
-    }
-    const int offset = std::max(0, (item.Height() - 4 - m_iconHeight) / 2);
-    const CRect box(
-        item.left, item.top + offset, item.left + m_iconWidth + 4, item.top + offset + m_iconHeight + 4);
-    if (hasImage || checked) {
-        if (checked && !selected)
-            dc->FillSolidRect(&box, LightenColor(background, 0.6));
-        if (selected && !disabled)
-            dc->Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        else if (checked)
-            dc->Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    }
-    if (hasImage)
-        DrawItemImage(dc, info, CPoint(box.left + 2, box.top + 2), disabled);
-    else if (checked)
-        DrawCheckMark(dc, box, GetSysColor(COLOR_MENUTEXT), (info->m_flags & MF_USECHECKBITMAPS) != 0);
-    CFont* oldFont = dc->SelectObject(&MenuFont());
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CRect text(item.left + m_iconWidth + 9, item.top, item.right - 4, item.bottom);
-    const UINT left = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-    const UINT right = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
-    if (disabled && !selected) {
-        CRect embossed(text);
-        embossed.OffsetRect(1, 1);
-        dc->SetTextColor(GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawSplitText(dc, info->GetString(), embossed, left, right);
-        dc->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-    } else if (disabled) {
-        dc->SetTextColor(background);
-    } else {
-        dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    }
-    DrawSplitText(dc, info->GetString(), text, left, right);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
 }

@@ -166,7 +166,6 @@ private:
     void AlignAccelerators();
     void DrawFlat(LPDRAWITEMSTRUCT drawItem);
     void DrawClassic(LPDRAWITEMSTRUCT drawItem);
-    BOOL DrawItemImage(CDC* dc, const CDrawnMenuItemInfo* info, CPoint at, BOOL disabled);
     int ItemPad() const;
 
     std::vector<std::unique_ptr<CDrawnMenuItemInfo>> m_items;
