@@ -52,7 +52,13 @@ protected:
             answer.dpi = dpi;
             PrintScript::Push(answer);
         }
+        const std::size_t boxes = m_boxes.Records().size();
         ClickControl(ID_FILE_PRINT);
+        // The box that names the file comes once the command has returned;
+        // waited for, it is this print's alone.
+        if (*model) {
+            EXPECT_TRUE(PumpUntil([&] { return m_boxes.Records().size() > boxes; })) << model;
+        }
     }
     // The place of the first text drawn as text in the last job.
     static const PrintedText* Find(const PrintJobRecord& job, const char* text)
