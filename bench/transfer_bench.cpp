@@ -3,12 +3,15 @@
 // with scales that answer each packet after 2 ms. Prints the wall time, the
 // records per second over all scales, and the user-interface thread's CPU time
 // per record (the thread that builds, sends and answers every packet).
+// With "box": one of the scales is off, its "Connection Failed" box is held
+// open for 60 s, and the time each other scale's send ended is printed.
 //
-//   transfer_bench [records [scales [fast|slow]]]   (scales and mode: that run alone)
+//   transfer_bench [records [scales [fast|slow|box]]]   (scales and mode: that run alone)
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +72,85 @@ Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemor
     return r;
 }
 
+// One of the scales is off: its box stays open holdSeconds while the others
+// send. Each ending is timed as its box appears.
+void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSeconds)
+{
+    scalesim::OffScale off;
+    std::vector<std::unique_ptr<scalesim::ScaleMemory>> memories;
+    std::vector<std::unique_ptr<scalesim::TcpScale>> sims;
+    TransferOrder order;
+    order.command = TransferCommand::Trans;
+    order.kind = DataKind::Item;
+    order.scope = TransferScope::All;
+    if (!off.Start()) {
+        std::fprintf(stderr, "cannot hold the address of the scale that is off\n");
+        std::exit(1);
+    }
+    order.scales.push_back(ScaleAt(CString(off.Address())));
+    for (int i = 1; i < scales; ++i) {
+        memories.push_back(std::make_unique<scalesim::ScaleMemory>());
+        sims.push_back(std::make_unique<scalesim::TcpScale>());
+        if (!sims.back()->Start(memories.back()->Script())) {
+            std::fprintf(stderr, "cannot start simulator %d\n", i);
+            std::exit(1);
+        }
+        order.scales.push_back(ScaleAt(CString(sims.back()->Address())));
+    }
+    MessageBoxScript::Reset();
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed
+        = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::map<std::string, std::pair<double, std::string>> endings; // by scale: when, what
+    std::size_t seen = 0;
+    auto note = [&] {
+        const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Records();
+        for (; seen < boxes.size(); ++seen) {
+            const std::string text(boxes[seen].text.GetString());
+            const std::size_t colon = text.find(": ");
+            endings.emplace(text.substr(0, colon), std::pair { elapsed(), text.substr(colon + 2) });
+        }
+    };
+    double openedAt = -1; // the box's own record comes when it closes
+    double closedAt = 0;
+    MessageBoxScript::PushAnswerWhen(
+        IDOK,
+        [&] {
+            note();
+            closedAt = elapsed();
+            openedAt = openedAt < 0 ? closedAt : openedAt;
+            return closedAt >= holdSeconds;
+        },
+        static_cast<DWORD>(holdSeconds + 60) * 1000);
+    host.StartJobs(order);
+    AfxPumpUntil(
+        [&] {
+            note();
+            return host.jobs->JobCount() == 0;
+        },
+        600000);
+    const auto& first = endings[off.Address()];
+    std::printf("the scale that is off: \"%s\", its box open from %.2f s until %.2f s\n",
+        first.second.c_str(), openedAt, closedAt);
+    int complete = 0;
+    int whole = 0;
+    int inside = 0;
+    double last = 0;
+    std::printf("the other %d scales ended at (s):", scales - 1);
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+        const auto& ending = endings[sims[i]->Address()];
+        std::printf("%s%.2f", i % 10 == 0 ? "\n  " : " ", ending.first);
+        complete += ending.second == "Trans Complete";
+        whole += memories[i]->Table(0).size() == static_cast<std::size_t>(records);
+        inside += ending.first > openedAt && ending.first < closedAt;
+        last = std::max(last, ending.first);
+    }
+    std::printf("\n\"Trans Complete\": %d of %d; holding all %d records: %d of %d; ended while the box was "
+                "open: %d of %d; the last at %.2f s\n",
+        complete, scales - 1, records, whole, scales - 1, inside, scales - 1, last);
+    sims.clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +175,11 @@ int main(int argc, char** argv)
         host.jobs->SetStatusDialog(&status);
 
     std::printf("%d item records per scale\n", records);
+    if (onlyMode == "box") {
+        RunWithABoxOpen(host, onlyScales != 0 ? onlyScales : 50, records, 60);
+        host.jobs->SetStatusDialog(nullptr);
+        return 0;
+    }
     std::printf("%-28s %8s %10s %14s %10s\n", "run", "scales", "seconds", "records/s", "UI us/rec");
     double slowOne = 0;
     for (const auto& [mode, name] : { std::pair { scalesim::ScaleMemory::Mode::Normal, "answering at once" },
