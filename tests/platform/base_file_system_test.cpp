@@ -136,6 +136,10 @@ TEST(FileSystemTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
     ASSERT_TRUE(WriteFileAtomically("C:\\t\\template.bin", bytes));
     EXPECT_EQ(TempDataRoot::ReadAll("C:\\t\\template.bin"), std::string("\1\2\3\4", 4));
     EXPECT_EQ(FindAll("C:\\t\\*.*"), (std::vector<std::string> { ".", "..", "template.bin" }));
+    ASSERT_TRUE(WriteFileAtomically("C:\\t\\new.bin", bytes));
+    struct stat st { };
+    ASSERT_EQ(::stat(root.Native("C:\\t\\new.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     CFileException error;
     EXPECT_FALSE(WriteFileAtomically("C:\\missing\\x.bin", bytes, &error));
@@ -200,6 +204,22 @@ TEST(FileSystemTest, ABackupCopyKilledMidWriteLeavesTheOldBackup)
     struct stat st { };
     ASSERT_EQ(::stat(root.Native("C:\\t\\Zuvinf.ini.001").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(root.Native("C:\\t\\Zuvinf.ini.002").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// One file under two spellings is the same file; two files whose names differ
+// only in case are not; a name not yet made is compared without case.
+TEST(FileSystemTest, IsSameFileTellsSpellingsFromFiles)
+{
+    TempDataRoot root;
+    ASSERT_TRUE(CreateDirectory("C:\\t", nullptr));
+    TempDataRoot::WriteAll("C:\\t\\a.ini", "a");
+    EXPECT_TRUE(IsSameFile("C:\\t\\a.ini", "C:\\t\\..\\t\\a.ini"));
+    EXPECT_TRUE(IsSameFile("C:\\t\\b.ini", "C:\\t\\B.INI"));
+    EXPECT_FALSE(IsSameFile("C:\\t\\b.ini", "C:\\t\\c.ini"));
+    TempDataRoot::WriteAll(root.Native("C:\\t") + "/A.ini", "A");
+    EXPECT_FALSE(IsSameFile("C:\\t\\a.ini", (root.Native("C:\\t") + "/A.ini").c_str()));
 }
 
 TEST(FileSystemTest, AtomicTextWriteEndsLinesWithCrLfInCp949)
@@ -271,6 +291,10 @@ TEST(FileSystemTest, FindReportsFolderEntries)
     EXPECT_FALSE(find.IsDirectory());
     EXPECT_EQ(find.GetLength(), 5u);
     EXPECT_EQ(find.GetFileTitle(), "f");
+    TempDataRoot::WriteAll("C:\\Windows\\.hidden", "");
+    ASSERT_TRUE(find.FindFile("C:\\Windows\\.hidden"));
+    EXPECT_FALSE(find.FindNextFile());
+    EXPECT_EQ(find.GetFileTitle(), ".hidden");
     EXPECT_TRUE(find.MatchesMask(FILE_ATTRIBUTE_NORMAL));
 
     // Before the first FindNextFile there is no current entry.

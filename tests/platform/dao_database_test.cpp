@@ -485,6 +485,9 @@ TEST_F(DaoDatabaseTest, AReplacedOrRewrittenFileIsNeverReadThroughAStaleConnecti
     db.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
     EXPECT_TRUE(Column(db, "SELECT [item_num] FROM [Item]").empty());
     EXPECT_EQ(CDaoDatabase::TEST_GetCounters().keyedOpens, 2);
+    db.Close();
+    db.Open(otherPath.c_str(), FALSE, FALSE, kStoreConnect); // past the cache's entries
+    EXPECT_EQ(Column(db, "SELECT [item_num] FROM [Item]"), std::vector<std::string> { "other" });
 
     // Emptied: fails at open although a connection was cached.
     db.Close();
@@ -653,6 +656,9 @@ TEST_F(DaoDatabaseTest, ACopyRemovesWhatKilledCopiesLeftAndKeepsTheRest)
     CDaoDatabase db;
     db.Open(copy.c_str(), FALSE, FALSE, kStoreConnect);
     EXPECT_EQ(Column(db, "SELECT [item_num] FROM [Item]"), std::vector<std::string> { "101" });
+    EXPECT_EQ(std::filesystem::status(copy).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+            | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 // A copy killed inside its write (the file size limit ends the child) leaves
