@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/base/resource_script.h"
 #include "platform/wnd/controls/button.h"
 #include "platform/wnd/core/keyboard.h"
@@ -10,6 +13,7 @@
 #include "platform/wnd/dialogs/filedialog.h"
 #include "platform/wnd/dialogs/modal_script.h"
 #include "platform/wnd/docview/winapp.h"
+#include "tests/support/store_fault.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
 
@@ -203,4 +207,26 @@ TEST(WndProfile, ValuesAndRecentFilesLiveInAnIniFile)
     EXPECT_EQ(again.GetProfileInt("Settings", "Count", 0), 12u);
     EXPECT_EQ(again.GetProfileInt("Settings", "Missing", 5), 5u);
     EXPECT_EQ(again.GetRecentFiles(), (std::vector<CString> { "/B.mdb", "/c.mdb" }));
+}
+
+// A profile write killed midway (the file size limit ends the child) keeps
+// every old value; the next write removes the temporary it left.
+TEST(WndProfile, AWriteKilledMidwayKeepsTheOldValues)
+{
+    TempDataRoot root;
+    CWinApp app("Profiled");
+    app.SetRegistryKey("Store Program");
+    ASSERT_TRUE(app.WriteProfileString("Settings", "Note", "short"));
+    ASSERT_TRUE(app.WriteProfileString("Settings", "Name", "old"));
+    const std::string big(1 << 16, 'x');
+    const pid_t child
+        = RunKilledMidWrite([&] { (void)app.WriteProfileString("Settings", "Note", big.c_str()); }, 4096);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(app.GetProfileString("Settings", "Note"), "short");
+    EXPECT_EQ(app.GetProfileString("Settings", "Name"), "old");
+    ASSERT_TRUE(app.WriteProfileString("Settings", "Name", "new"));
+    const std::filesystem::path folder
+        = std::filesystem::path(app.GetProfilePath().GetString()).parent_path();
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }

@@ -1,10 +1,13 @@
 #include "platform/wnd/docview/winapp.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "platform/base/cp949.h"
+#include "platform/base/file_system.h"
 #include "platform/base/ini_lines.h"
 #include "platform/base/path.h"
 #include "platform/base/resource_script.h"
@@ -59,12 +62,12 @@ bool WriteIni(const std::string& path, const std::vector<IniLine>& lines)
     }
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    // Saved as every file of the program: a write killed midway leaves the
+    // old values, and a temporary the next write removes.
     const std::string bytes = Utf8ToCp949(text);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return WriteFileAtomically(
+               path.c_str(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        != FALSE;
 }
 
 } // namespace
