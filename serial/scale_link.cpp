@@ -179,8 +179,7 @@ void CScaleLink::OnSendReply(const CString& step)
     } else if (step == W::ResultAllClearStep) {
         m_frames.SendEndJoin();
     } else if (IsOneOf(step, { W::SelectScaleInformation, W::SelectScaleRootInformation })) {
-        m_ending.NoteAccepted(step, m_nRecordIndex);
-        m_frames.SendResetScale();
+        m_frames.SendResetScale(); // accepted as OnRecordSent noted
     } else if (step == W::ResetScale) {
         // Named before the close moves the walk on.
         const CString ending = m_ending.Complete(false, false, SentTotal(), "");
@@ -196,7 +195,8 @@ bool CScaleLink::OnRecordSent(const CString& step)
         return true;
     }
     // The whole table goes as rows 1 to count, a selection as positions 0 to
-    // count - 1; the preset page is one frame.
+    // count - 1; the preset page is one frame. What the scale accepted is
+    // noted here for every step but a clear, a settings frame's too.
     m_ending.NoteAccepted(step, m_nRecordIndex);
     if (const DataKindInfo* route = FindRoute(RouteStep::Data, step)) {
         if (m_nRecordIndex < m_nRecordCount) {

@@ -37,8 +37,7 @@ void CScaleLink::OnBroadcastReply()
     if (OnBroadcastPass(box) || OnRecordSent(box.step)) {
         // The next frame went, or the session ended.
     } else if (box.step == W::SelectScaleInformation || box.step == W::SelectScaleRootInformation) {
-        m_ending.NoteAccepted(box.step, m_nRecordIndex);
-        StartPass(&CScaleLink::SendAllReset);
+        StartPass(&CScaleLink::SendAllReset); // accepted as OnRecordSent noted
     } else if (const char* text = CSessionEnding::RefusalText(box.step, true)) {
         AfxMessageBox(text, MB_OK);
         m_ending.SetHow(CString("Trans Failed (") + text + ")");

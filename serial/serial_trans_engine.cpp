@@ -94,9 +94,7 @@ void CSerialTransEngine::RunCommand()
         OpenPort(broadcast);
         break;
     case SerialAction::Join:
-        if (broadcast)
-            m_pieces.Reset();
-        else
+        if (!broadcast)
             m_line.StartMonitoring();
         SendJoin();
         break;
@@ -104,12 +102,9 @@ void CSerialTransEngine::RunCommand()
         ClosePort();
         break;
     case SerialAction::Frame:
-        if (broadcast)
-            m_pieces.Reset();
         SendFrame();
         break;
     case SerialAction::Data:
-        m_pieces.Reset();
         SendData();
         break;
     case SerialAction::None:
@@ -216,7 +211,6 @@ void CSerialTransEngine::ClosePort()
     m_line.Close();
     m_resends.Reset();
     m_bAwaitingData = false;
-    m_pieces.Reset();
     Report(WM_SERIAL_SESSION_END, W::Close);
 }
 
@@ -429,10 +423,8 @@ void CSerialTransEngine::OnReplyFrame(const LinkFrame& frame)
             KeepWaiting(); // for its records
             return;
         }
-        if (m_command.step == W::RequestEnd) {
-            m_pieces.Reset();
-            return;
-        }
+        if (m_command.step == W::RequestEnd)
+            return; // the pause before ENDJOIN runs
         OnAcknowledged();
         return;
     case ScaleCommand::Data:

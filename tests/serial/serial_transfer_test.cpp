@@ -345,23 +345,34 @@ TEST_F(SerialTransferTest, ARequestAcknowledgedWithoutDataTimesOutAndCloses)
     ExpectWalkEnded();
 }
 
+// An end that gets no answer closes the session all the same; in a broadcast
+// the next joined scale still gets its end, and the broadcast is complete.
 TEST_F(SerialTransferTest, AnUnansweredEndStillClosesAndTheWalkGoesOn)
 {
-    m_screen->Engine().SetReplyTimeout(200);
-    ASSERT_TRUE(m_line.Start([](const SerialFrame& f, std::size_t) {
-        if (f.join)
-            return SerialReply::JoinReply(f);
-        if (f.command == kEndJoin)
+    m_screen->Engine().SetReplyTimeout(500);
+    SerialScaleModel model({ "07", "01", "03" });
+    StartScript([answer = model.Script()](const SerialFrame& f, std::size_t n) {
+        if (!f.join && f.command == kEndJoin && f.scaleId != "03")
             return SerialReply::Silence();
-        return SerialReply::Ack(f.scaleId);
-    }));
-    SetSerialDevicePath(kPort, m_line.DevicePath());
+        return answer(f, n);
+    });
     m_screen->SetDataRows({ ItemRow(1, "a", 1) });
     m_screen->m_pick.firstRow = m_screen->m_pick.lastRow = 1;
 
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::Select, { Line("07") });
-
     EXPECT_EQ(Commands(Frames()), (std::vector<std::uint16_t> { kJoinMark, kRecord, kEndJoin }));
+    ExpectWalkEnded();
+
+    MessageBoxScript::Reset();
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::Select, { Line("01"), Line("03") });
+    const auto addressed = Addressed(Frames());
+    EXPECT_EQ(std::vector<std::string>(addressed.begin() + 3, addressed.end()),
+        (std::vector<std::string> {
+            "J@01", "J@03", "1280@01", "1280@03", "3@99", "1281@01", "1281@03", "1024@01", "1024@03" }));
+    EXPECT_EQ(model.TablesOf("03")[0].size(), 1u);
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> { "4849....OKcode su=1", "4851....OKcode su=1",
+            "Broadcast to 2 scales: Trans Complete, 1 of 1 records sent." }));
     ExpectWalkEnded();
 }
 
