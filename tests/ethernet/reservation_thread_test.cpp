@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "ethernet/reservation_host.h"
 #include "ethernet/reservation_thread.h"
@@ -652,6 +653,40 @@ TEST_F(ReservationThreadTest, EachAnswerIsMatchedToTheCopyItAnswers)
             = *c.how == '\0' ? CString("Trans Complete") : CString::Formatted("%s, %s.", c.how, c.count);
         EXPECT_EQ(Boxes(), (std::vector<CString> { Named(number, scale.Address(), how) }));
     }
+}
+
+// A copy answered once, late, after its resend went: the next copy waits until
+// the resend's answer is overdue, so that answer is never taken for the next.
+TEST_F(ReservationThreadTest, NoCopyGoesWhileTheResendsAnswerIsOwed)
+{
+    const UINT reply = 400u * static_cast<UINT>(std::min(TestTimeScale(), 4));
+    CReservationTransThread::SetReplyTimeout(reply);
+    std::vector<std::vector<CString>> items;
+    for (int n = 1; n <= 3; ++n) {
+        items.push_back(kTwoItems[0]);
+        items.back()[0] = CString::Formatted("%d", n);
+    }
+    scalesim::ScaleMemory memory;
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t index) {
+        if (index == 1)
+            return TcpReply::Silence(); // the resend is never answered
+        if (index == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply * 3 / 2));
+        return memory.Answer(p);
+    }));
+    SetTime(CTime(2007, 3, 5, 9, 6, 30));
+    CReservationTransThread* thread = Run(MakeRow(30, 0, "kim", scale.Address().c_str()), items);
+    SetTime(CTime(2007, 3, 5, 9, 7, 1));
+    ASSERT_TRUE(PumpUntil([&] { return thread->HasEnded(); }, std::chrono::milliseconds(12 * reply)));
+    std::vector<std::uint16_t> commands;
+    for (const TcpPacket& p : scale.Received())
+        commands.push_back(p.command);
+    EXPECT_EQ(commands, (std::vector<std::uint16_t> { 3, 3, 3, 3, 0x4120 }));
+    EXPECT_EQ(memory.Table(0).size(), 3u);
+    ASSERT_TRUE(WaitForReports(1));
+    EXPECT_EQ(Reports().back(), "OK, 3 of 3 records sent");
+    EXPECT_EQ(Boxes(), (std::vector<CString> { Named(30, scale.Address(), "Trans Complete") }));
 }
 
 TEST_F(ReservationThreadTest, WeekAndExpiredReservationsNeverRun)

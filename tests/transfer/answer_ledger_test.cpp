@@ -124,7 +124,9 @@ TEST(AnswerLedgerTest, UnsettledEndingsAndTheirCertainRecords)
 TEST(AnswerLedgerTest, NoRecordAtOrPastTheEarliestPacketARefusalMayAnswerIsCertain)
 {
     struct Case {
-        const char* script; // S a record sent, s sent again, A acknowledged, R refused
+        // S a record sent, C a clear or reset, s sent again, g the owed
+        // answers given up, A acknowledged, R refused
+        const char* script;
         std::size_t certain;
     };
     const Case cases[] = {
@@ -132,6 +134,7 @@ TEST(AnswerLedgerTest, NoRecordAtOrPastTheEarliestPacketARefusalMayAnswerIsCerta
         { "SASASsR", 2 }, // refused last, its resend's answer owed
         { "SRSAA", 0 }, // one answer beyond: the refusal may be the first's
         { "SRSASAA", 0 }, // as many answers after it as records
+        { "CASgCAA", 0 }, // the record's answer may be the one after the reset's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -139,10 +142,12 @@ TEST(AnswerLedgerTest, NoRecordAtOrPastTheEarliestPacketARefusalMayAnswerIsCerta
         DWORD now = 0;
         for (const char* e = c.script; *e != 0; ++e) {
             now += 10;
-            if (*e == 'S')
-                ledger.Sent(true, now);
+            if (*e == 'S' || *e == 'C')
+                ledger.Sent(*e == 'S', now);
             else if (*e == 's')
                 ledger.Resent(now);
+            else if (*e == 'g')
+                ledger.GiveUpOverdue(now += 10000);
             else
                 static_cast<void>(ledger.Take(*e == 'A' ? A::Accepted : A::Refused, now));
         }

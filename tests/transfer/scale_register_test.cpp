@@ -16,14 +16,18 @@ TEST_F(ScaleRegisterTest, AddressRowsBecomeListLinesOfTheirKind)
 {
     struct Case {
         const char* third;
+        int language;
         std::vector<CString> lines;
     };
     const Case cases[] = {
-        { "IP", { "Scale name = A, IP=10.0.0.1", "Scale name = C, IP=10.0.0.3" } },
-        { "ip", { "Scale name = A, IP=10.0.0.1", "Scale name = C, IP=10.0.0.3" } },
-        { "COM_PORT", { "Scale name = A, Scale ID=10.0.0.1", "Scale name = C, Scale ID=10.0.0.3" } },
+        { "IP", 2, { "Scale name = A, IP=10.0.0.1", "Scale name = C, IP=10.0.0.3" } },
+        { "ip", 2, { "Scale name = A, IP=10.0.0.1", "Scale name = C, IP=10.0.0.3" } },
+        { "COM_PORT", 2, { "Scale name = A, Scale ID=10.0.0.1", "Scale name = C, Scale ID=10.0.0.3" } },
+        { "IP", 1, { "저울명 = A, IP=10.0.0.1", "저울명 = C, IP=10.0.0.3" } },
+        { "COM_PORT", 1, { "저울명 = A, 저울 ID=10.0.0.1", "저울명 = C, 저울 ID=10.0.0.3" } },
     };
     for (const Case& c : cases) {
+        m_register.SetLanguage(c.language);
         m_screen.m_settings.ClearRegistered();
         m_register.BeginRows();
         m_register.FillScaleList(RegisterRow({ "SCALE_NUM", "SCALE_NAME", c.third }));
@@ -32,10 +36,11 @@ TEST_F(ScaleRegisterTest, AddressRowsBecomeListLinesOfTheirKind)
         m_register.FillScaleList(RegisterRow({ "0", "B", "NULL" }));
         m_register.FillScaleList(RegisterRow({ "0", "C", "10.0.0.3" }));
         EXPECT_EQ(Answer(), kMailboxReport);
-        EXPECT_EQ(m_screen.m_settings.GetRegistered(), c.lines) << c.third;
+        EXPECT_EQ(m_screen.m_settings.GetRegistered(), c.lines) << c.third << c.language;
         EXPECT_TRUE(m_screen.m_settings.GetChosen().empty());
     }
     // With the take-first flag the first scale listed is chosen too, once.
+    m_register.SetLanguage(2);
     m_screen.m_settings.ClearRegistered();
     m_register.BeginRows();
     m_screen.m_pickFirst = 1;
