@@ -440,6 +440,20 @@ TEST_F(DaoDatabaseTest, ReopeningTheSameFileReusesItsKeyedConnection)
     a.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
     b.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
     EXPECT_EQ(Column(b, "SELECT [item_num] FROM [Item]").size(), 3u);
+    // Connections dropped from the cache close their files.
+    a.Close();
+    b.Close();
+    db.Close();
+    CDaoDatabase::TEST_DropConnectionCache();
+    const auto descriptorsOf = [](const std::string& path) {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            count += std::filesystem::read_symlink(entry.path(), error) == path ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(descriptorsOf(m_path), 0);
 }
 
 TEST_F(DaoDatabaseTest, AReplacedOrRewrittenFileIsNeverReadThroughAStaleConnection)
