@@ -604,42 +604,52 @@ TEST_F(ReservationThreadTest, AHangUpMidRunEndsItAtOnceWithTheCount)
 
 // Answers matched to the copies sent: a scale that acknowledges every copy
 // twice with its memory full at 11 is no "OK"; one that closes after
-// acknowledging the reset, nothing owed, took the whole run.
+// acknowledging the reset, nothing owed, took the whole run. A refusal with
+// two answers after it (the reset acknowledged twice) may answer the copy two
+// before the last packet: no copy from there on is counted.
 TEST_F(ReservationThreadTest, EachAnswerIsMatchedToTheCopyItAnswers)
 {
-    std::vector<std::vector<CString>> items;
-    for (int n = 1; n <= 12; ++n) {
-        items.push_back(kTwoItems[0]);
-        items.back()[0] = CString::Formatted("%d", n);
-    }
+    enum class AfterReset { Nothing, Close, AckAgain };
     struct Case {
         const char* name;
         scalesim::ScaleMemory::Faults faults;
-        bool closeAfterReset;
+        AfterReset after;
         std::size_t held;
         const char* report;
         const char* count;
         const char* how; // "" for "Trans Complete"
+        int copies = 12;
     };
     const char* unmatched = "Trans Failed (the scale's answers could not be matched to the packets sent)";
     const Case cases[] = {
-        { "twice, memory full", { 0, {}, true, 11 }, false, 11, "Answers unmatched",
+        { "twice, memory full", { 0, {}, true, 11 }, AfterReset::Nothing, 11, "Answers unmatched",
             "11 of 12 records sent for certain", unmatched },
-        { "a stray, memory full", { 0, {}, false, 11, { 4 } }, false, 11, "Answers unmatched",
+        { "a stray, memory full", { 0, {}, false, 11, { 4 } }, AfterReset::Nothing, 11, "Answers unmatched",
             "11 of 12 records sent for certain", unmatched },
-        { "closed after the reset", {}, true, 12, "OK", "12 of 12 records sent", "" },
+        { "closed after the reset", {}, AfterReset::Close, 12, "OK", "12 of 12 records sent", "" },
+        { "full at 2 of 3, the reset twice", { 0, {}, false, 2 }, AfterReset::AckAgain, 2,
+            "Answers unmatched", "1 of 3 records sent for certain", unmatched, 3 },
+        { "full at 1 of 2, the reset twice", { 0, {}, false, 1 }, AfterReset::AckAgain, 1,
+            "Answers unmatched", "0 of 2 records sent for certain", unmatched, 2 },
     };
     long number = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MessageBoxScript::Reset();
         const std::size_t before = ReportLines().size();
+        std::vector<std::vector<CString>> items;
+        for (int n = 1; n <= c.copies; ++n) {
+            items.push_back(kTwoItems[0]);
+            items.back()[0] = CString::Formatted("%d", n);
+        }
         scalesim::ScaleMemory memory;
         memory.SetFaults(c.faults);
         TcpScale scale;
         ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t) {
             TcpReply reply = memory.Answer(p);
-            reply.close = c.closeAfterReset && p.command == 0x4120;
+            reply.close = c.after == AfterReset::Close && p.command == 0x4120;
+            if (c.after == AfterReset::AckAgain && p.command == 0x4120)
+                reply.writes.push_back(TcpReply::Packet(0x0101));
             return reply;
         }));
         SetTime(CTime(2007, 3, 5, 9, 6, 30));
