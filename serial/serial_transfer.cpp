@@ -95,14 +95,14 @@ void CSerialTransfer::Start(const TransferOrder& order)
     m_pHost->SetSerialText(IDC_SERIAL_SCOPE, Word(order.scope));
     if (receive) {
         m_pHost->SetSerialText(IDC_SERIAL_COMMAND, Word(TransferCommand::Recv));
-        SerialNextScale(m_nSerialScaleIndex);
+        SerialNextScale();
     } else if (count == 1 || order.oneByOne) {
         m_pHost->SetSerialText(IDC_SERIAL_COMMAND, Word(TransferCommand::Trans));
-        SerialNextScale(m_nSerialScaleIndex);
+        SerialNextScale();
     } else {
         m_pHost->SetSerialText(IDC_SERIAL_COMMAND, Word(TransferCommand::BroadTrans));
         m_nBroadcast = 1;
-        StartSerialBroadcast(count);
+        StartSerialBroadcast();
     }
 }
 
@@ -114,11 +114,10 @@ void CSerialTransfer::SetActive(BOOL active)
     m_pHost->SetTransferActive(active ? 1 : 0);
 }
 
-void CSerialTransfer::SerialNextScale(int line)
+void CSerialTransfer::SerialNextScale()
 {
     SetActive(TRUE);
-    if (m_nSerialScaleIndex > m_nSerialScaleCount - 1 || line < 0
-        || line >= static_cast<int>(m_scales.size())) {
+    if (m_nSerialScaleIndex >= m_nSerialScaleCount) {
         EndWalk();
         return;
     }
@@ -126,7 +125,7 @@ void CSerialTransfer::SerialNextScale(int line)
     m_pHost->EnableItemTransButtons(FALSE);
     m_pHost->EnableScaleTransButtons(FALSE);
     m_pHost->EnableTransStopButton(TRUE);
-    m_currentId = m_scales[static_cast<std::size_t>(line)].id;
+    m_currentId = m_scales[static_cast<std::size_t>(m_nSerialScaleIndex)].id;
     ++m_nSerialScaleIndex;
     if (MailboxCommand(*m_pHost) == TransferCommand::Recv) {
         // Every scale and every read gets its own database; the sales totals
@@ -147,15 +146,15 @@ void CSerialTransfer::SerialNextScale(int line)
     m_link->StartSession();
 }
 
-void CSerialTransfer::StartSerialBroadcast(int count)
+void CSerialTransfer::StartSerialBroadcast()
 {
     m_broadcastIds.fill({ '0', '0' });
-    m_nBroadcastCount = std::min(count, kMaxBroadcastScales);
+    m_nBroadcastCount = std::min(static_cast<int>(m_scales.size()), kMaxBroadcastScales);
     SetActive(TRUE);
     m_pHost->EnableItemTransButtons(FALSE);
     m_pHost->EnableScaleTransButtons(FALSE);
     m_pHost->EnableTransStopButton(TRUE);
-    for (int i = 0; i < m_nBroadcastCount && i < static_cast<int>(m_scales.size()); ++i)
+    for (int i = 0; i < m_nBroadcastCount; ++i)
         m_broadcastIds[static_cast<std::size_t>(i + 1)] = m_scales[static_cast<std::size_t>(i)].id;
     m_currentId = m_broadcastIds[1];
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(W::Open));
@@ -188,7 +187,7 @@ LRESULT CSerialTransfer::OnSerialPortOpenFailed()
     if (MailboxCommand(*m_pHost) == TransferCommand::BroadTrans)
         EndWalk();
     else
-        SerialNextScale(m_nSerialScaleIndex);
+        SerialNextScale();
     return 1;
 }
 
@@ -211,7 +210,7 @@ LRESULT CSerialTransfer::OnSerialSessionEnd()
             EndWalk();
         }
     } else {
-        SerialNextScale(m_nSerialScaleIndex);
+        SerialNextScale();
     }
     return 1;
 }

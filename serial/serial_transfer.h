@@ -45,8 +45,10 @@ public:
     // its CLOSE.
     void Stop() { m_nSerialStop = 1; }
 
-    void SerialNextScale(int line);
-    void StartSerialBroadcast(int count);
+    // The walk's next scale, or its end after the last.
+    void SerialNextScale();
+    // One session to all the order's scales (at most kMaxBroadcastScales).
+    void StartSerialBroadcast();
 
     LRESULT OnSerialPortOpened();
     LRESULT OnSerialPortOpenFailed();

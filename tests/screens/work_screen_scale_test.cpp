@@ -910,11 +910,13 @@ TEST_F(WorkScreenCommTest, EscapeGoesBackToTheSavedChoiceAndNoScaleIsChosenTwice
     OpenSetup();
     EXPECT_EQ(Lines(DlgItem<CListBox>(Dialog(), IDC_COMM_CHOSEN_LIST)), std::vector<CString> { a });
 
-    // A mode and port changed, a scale removed: Escape puts all back and
-    // lists the registered scales of the saved mode.
+    // A mode and port changed, a scale removed, Setup chosen again while the
+    // dialog is open: Escape puts all back and lists the registered scales of
+    // the saved mode.
     ChooseMode(Transport::Serial);
     ASSERT_TRUE(WaitForLoad());
     ChoosePort(4);
+    OpenSetup();
     escape();
     ASSERT_TRUE(WaitForLoad());
     EXPECT_EQ(Comm().ModeText(), "Ethernet");

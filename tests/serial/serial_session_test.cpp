@@ -693,10 +693,11 @@ TEST_F(SerialTransferTest, ABroadcastScaleThatKeptFewerRecordsFailsTheBroadcast)
     m_line.Stop(); // the script reads locals of this test
 }
 
-// A refusal or a line that spoils every answer ends the broadcast as failed.
+// A refusal (of a record or of the start) or a line that spoils every answer
+// ends the broadcast as failed.
 TEST_F(SerialTransferTest, BroadcastFaultsGoToTheClosingPass)
 {
-    enum Fault { Refusal, BadSums };
+    enum Fault { Refusal, BadSums, RefusedStart };
     struct Case {
         Fault fault;
         std::vector<std::uint16_t> toFirst; // link frames the first scale got
@@ -709,12 +710,17 @@ TEST_F(SerialTransferTest, BroadcastFaultsGoToTheClosingPass)
         { BadSums, { kBroadStart, kClear, kClear, kClear, kClear, kClear, kEndJoin },
             { "BROAD 3TimeError",
                 "Broadcast to 2 scales: No answer (BROAD 3TimeError), 0 of 1 records sent." } },
+        { RefusedStart, { kBroadStart, kEndJoin },
+            { "scale process error",
+                "Broadcast to 2 scales: Trans Failed (scale process error), 0 of 1 records sent." } },
     };
     std::atomic<int> fault { Refusal };
     SerialScaleModel model({ "01", "03" });
     model.SetRefusal([&](const SerialFrame& f) -> std::optional<std::uint16_t> {
         if (fault == Refusal && f.command == kRecord)
             return 0x2025;
+        if (fault == RefusedStart && f.command == kBroadStart)
+            return 0x2027;
         return std::nullopt;
     });
     model.SetCorrupt([&](const SerialFrame& f) { return fault == BadSums && f.scaleId == "99"; });
