@@ -197,10 +197,13 @@ TEST_F(WorkerTest, ItemSelectStreamsHeaderRowsAndDoneEachAcknowledged)
     TestOwner owner;
     CItemDbWorker worker;
     owner.Attach(&worker);
+    std::vector<int> flags; // the report flag as each reply finds it: the one before reported
+    owner.m_onReply = [&] { flags.push_back(worker.GetReportFlag()); };
     owner.Request("Item_Read", "SELECT [item_num], [mg_id] FROM [Item] ORDER BY [ID]", m_items);
     ASSERT_TRUE(owner.WaitForDone());
     EXPECT_EQ(Messages(owner),
         (std::vector<UINT> { WM_DBQUERY_ROW, WM_DBQUERY_ROW, WM_DBQUERY_ROW, WM_DBQUERY_DONE }));
+    EXPECT_EQ(flags, (std::vector<int> { 0, 1, 1, 1 }));
     EXPECT_EQ(owner.m_replies[0].text, Row({ "ITEM_NUM", "MG_ID" }));
     EXPECT_EQ(owner.m_replies[1].text, Row({ "1", "vexo" }));
     EXPECT_EQ(owner.m_replies[2].text, Row({ "2", "vexo" }));

@@ -33,6 +33,9 @@ TEST(PresetSheetWrap, LinesHoldSixBytesAndFourLinesAtMost)
         { "abcde가", { "abcde", "가", "", "" } },
         { " 날짜  시간", { " 날짜 ", " 시간", "", "" } },
         { "12\r34", { "12\r34", "", "", "" } },
+        // A character CP949 lacks is stored as "?", one byte, first or not.
+        { "😀abcde", { "😀abcde", "", "", "" } },
+        { "a😀bcdef", { "a😀bcde", "f", "", "" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(WrapPresetKeyText(c.text), c.lines) << c.text;

@@ -488,6 +488,21 @@ TEST_F(WorkScreenScaleRowsTest, UpdateWritesTheDialogsValuesIntoTheClickedRow)
     EXPECT_EQ(Grid().GetItemText(2, 3), "9");
     EXPECT_EQ(Grid().GetItemText(2, 4), "10.0.0.9");
     EXPECT_EQ(Grid().GetItemText(1, 3), "7");
+    // The dialog opens with the row's values: what it was not told to change
+    // is written back as the row showed it.
+    ClickRow(2);
+    std::vector<CString> expected = RowTexts(2);
+    ModalDialogScript::Push([](CDialog& dialog) {
+        dialog.SetDlgItemText(IDC_NET_SCALE_IP, "10.0.0.70");
+        AfxClickDlgButton(dialog, IDOK);
+    });
+    Run(IDC_WORK_SCALE_INFO_UPDATE);
+    expected[3] = "10.0.0.70";
+    EXPECT_EQ(RowTexts(2), expected);
+    CString stored;
+    for (const CString& value : expected)
+        stored += value + "\tjo/";
+    EXPECT_EQ(FirstRow(kSettingsDb, "SELECT * FROM [Scale_Root_Info] WHERE [MyID] = '9'"), stored);
 }
 
 TEST_F(WorkScreenScaleRowsTest, DeleteRemovesTheClickedRowOrTheLastDataRow)
