@@ -7,6 +7,7 @@
 #include "grid/grid_ctrl.h"
 #include "platform/base/exception.h"
 #include "platform/base/file.h"
+#include "platform/base/file_system.h"
 #include "platform/wnd/core/msgbox.h"
 
 namespace {
@@ -28,32 +29,27 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
 
 } // namespace
 
+// The table is written whole beside the file and put in its place: a save
+// that fails or is killed midway leaves the old file as it was. A file that
+// cannot be made is told as the framework tells it; one that cannot be
+// filled (a full disk) in the grid's words.
 BOOL CGridCtrl::SaveCSV(LPCTSTR strFileName, char chSeparator)
 {
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(strFileName, CFile::modeWrite | CFile::modeCreate, &error)) {
-        error.ReportError();
-        return FALSE;
-    }
-    try {
-        CString line;
-        for (int row = 0; row < GetRowCount(); ++row) {
-            line.Empty();
-            for (int col = 0; col < GetColumnCount(); ++col) {
-                line += GetItemText(row, col);
-                line += col + 1 < GetColumnCount() ? CString(chSeparator, 1) : CString("\n");
-            }
-            file.WriteString(line);
+    CString text;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        for (int col = 0; col < GetColumnCount(); ++col) {
+            text += GetItemText(row, col);
+            text += col + 1 < GetColumnCount() ? CString(chSeparator, 1) : CString("\n");
         }
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        file.Abort();
-        AfxMessageBox("Unable to save grid list", MB_OK);
-        return FALSE;
     }
-    return TRUE;
+    CFileException error;
+    if (WriteTextFileAtomically(strFileName, text, error))
+        return TRUE;
+    if (error.m_cause == CFileException::diskFull || error.m_cause == CFileException::hardIO)
+        AfxMessageBox("Unable to save grid list", MB_OK);
+    else
+        error.ReportError();
+    return FALSE;
 }
 
 BOOL CGridCtrl::LoadCSV(LPCTSTR strFileName, char chSeparator)

@@ -427,13 +427,16 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
         return fail(ENOENT);
     // The new file keeps the old one's permissions; a first one gets rw-r--r--.
     struct stat old { };
-    const mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool exists = ::stat(native.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
+        return fail(EACCES);
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     const int osError = SaveThroughTemporary(
         native, mode, true, [&bytes](int fd) { return WriteFully(fd, bytes.data(), bytes.size()); });
     return osError == 0 ? TRUE : fail(osError);
 }
 
-BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CString* error)
+BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CFileException& error)
 {
     std::string utf8;
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -442,10 +445,15 @@ BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CString* error)
         utf8 += text[i];
     }
     const std::string bytes = Utf8ToCp949(utf8);
+    return WriteFileAtomically(path,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        &error);
+}
+
+BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CString* error)
+{
     CFileException failure;
-    if (WriteFileAtomically(path,
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-            &failure))
+    if (WriteTextFileAtomically(path, text, failure))
         return TRUE;
     if (error)
         *error = failure.GetErrorText();

@@ -74,7 +74,8 @@ BOOL IsSameFile(LPCTSTR first, LPCTSTR second);
 // ("<path>.tmp-<process id>-XXXXXX") and renames it over the path. On failure
 // the old file is untouched, the temporary file is removed, FALSE is returned
 // and error (when given) is filled. What saves of path killed before their
-// rename left beside it is removed first.
+// rename left beside it is removed first. A device, pipe or socket at path is
+// never replaced by a file: access denied.
 BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFileException* error = nullptr);
 
 // Removes the temporaries that saves of path (WriteFileAtomically) left beside
@@ -94,8 +95,9 @@ void SyncFolderOf(const std::string& native);
 
 // The same for a text file: text is UTF-8, each '\n' is written as CR LF and
 // the whole as CP949. FALSE with error (when given) filled with the failure's
-// text when it could not be written.
+// text, or with the failure itself, when it could not be written.
 BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CString* error = nullptr);
+BOOL WriteTextFileAtomically(LPCTSTR path, const CString& text, CFileException& error);
 
 // Entries of one folder whose names match a pattern: "*" any run of
 // characters, "?" one character, ASCII case ignored; a pattern ending in ".*"

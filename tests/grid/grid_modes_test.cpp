@@ -5,9 +5,15 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "grid_window_fixture.h"
 #include "platform/base/cp949.h"
 #include "platform/wnd/desktop/oledata.h"
+#include "tests/support/store_fault.h"
+#include "tests/support/temp_data_root.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -299,19 +305,77 @@ TEST_F(GridFileTest, EmptyFirstLineMakesOneColumnAndDropsFurtherFields)
 TEST_F(GridFileTest, FailuresAreShownAndReturnFalse)
 {
     Table({ { "a", "b" } });
-    // A device that takes no bytes: the write fails.
-    EXPECT_FALSE(grid.SaveCSV("/dev/full", ','));
-    ASSERT_EQ(MessageBoxScript::Count(), 1u);
-    EXPECT_EQ(MessageBoxScript::Records()[0].text, "Unable to save grid list");
     // No such folder: the file error is shown, the grid stays.
     EXPECT_FALSE(grid.SaveCSV("/nonexistent-folder/grid.txt", ','));
     EXPECT_FALSE(grid.LoadCSV("/nonexistent-folder/grid.txt", ','));
-    EXPECT_EQ(MessageBoxScript::Count(), 3u);
+    EXPECT_EQ(MessageBoxScript::Count(), 2u);
     EXPECT_EQ(grid.GetItemText(0, 1), "b");
     grid.SetVirtualMode(TRUE);
     Write("a,b\r\n");
     EXPECT_FALSE(grid.LoadCSV(path.c_str(), ','));
     EXPECT_EQ(grid.GetColumnCount(), 0);
+}
+
+// A save is whole or not made. Killed midway it leaves the old file and a
+// temporary; refused by a read-only folder, a full disk or a pipe at the
+// file's name it tells why and leaves the old file (the pipe a pipe). The
+// next save replaces the file and leaves nothing beside it.
+TEST_F(GridFileTest, ASaveKilledOrRefusedKeepsTheOldFile)
+{
+    enum class Fault { Killed, ReadOnlyFolder, FullDisk, Pipe };
+    TempFolder folder;
+    const std::string file = folder.File("grid.txt");
+    const std::string denied = "Access to " + file + " was denied.";
+    const std::pair<Fault, std::string> cases[] = { { Fault::Killed, "" }, { Fault::ReadOnlyFolder, denied },
+        { Fault::FullDisk, "Unable to save grid list" }, { Fault::Pipe, denied } };
+    const std::string big(8192, 'n'); // beyond the killed save's limit
+    Table({ { "new", big } });
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const auto& [fault, box] : cases) {
+        SCOPED_TRACE(box);
+        FullDisk disk;
+        ReadOnlyPath readOnly;
+        if (fault == Fault::FullDisk && !disk.Mount(folder.Path().string()))
+            continue;
+        if (fault == Fault::Pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else {
+            TempDataRoot::WriteAll(file, "old\r\n");
+        }
+        MessageBoxScript::Reset();
+        if (fault == Fault::Killed) {
+            ASSERT_NE(RunKilledMidWrite([&] { (void)grid.SaveCSV(file.c_str(), ','); }, 4096), 0);
+        } else {
+            ASSERT_TRUE(fault == Fault::FullDisk     ? disk.Fill()
+                    : fault == Fault::ReadOnlyFolder ? readOnly.Apply(folder.Path().string())
+                                                     : true);
+            EXPECT_FALSE(grid.SaveCSV(file.c_str(), ','));
+        }
+        std::vector<std::string> shown;
+        for (const MessageBoxRecord& record : MessageBoxScript::Records())
+            shown.push_back(record.text.Str());
+        EXPECT_EQ(shown, box.empty() ? std::vector<std::string> {} : std::vector<std::string> { box });
+        disk.Free();
+        readOnly.Undo();
+        struct stat st { };
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        if (fault == Fault::Pipe) {
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            ASSERT_EQ(::unlink(file.c_str()), 0);
+        } else {
+            EXPECT_EQ(TempDataRoot::ReadAll(file), "old\r\n");
+        }
+        EXPECT_EQ(entries().size(), fault == Fault::Killed ? 2u : fault == Fault::Pipe ? 0u : 1u);
+        ASSERT_TRUE(grid.SaveCSV(file.c_str(), ','));
+        EXPECT_EQ(TempDataRoot::ReadAll(file), "new," + big + "\r\n");
+        EXPECT_EQ(entries(), std::vector<std::string> { "grid.txt" });
+        ASSERT_EQ(::unlink(file.c_str()), 0);
+    }
 }
 
 } // namespace
