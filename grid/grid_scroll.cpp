@@ -217,7 +217,7 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kAutoScrollTimerId)
         return;
-    CPoint pt, origPt;
+    CPoint origPt;
     if (!GetCursorPos(&origPt))
         return;
     ScreenToClient(&origPt);
@@ -226,28 +226,20 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent)
     const int fixedRowHeight = GetFixedRowHeight();
     const int fixedColWidth = GetFixedColumnWidth();
 
-    pt = origPt;
-    if (pt.y > rect.bottom) {
-        SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-        pt.x = std::clamp(pt.x, rect.left, rect.right);
-        pt.y = rect.bottom;
-        OnSelecting(GetCellFromPt(pt));
-    } else if (pt.y < fixedRowHeight) {
-        SendMessage(WM_KEYDOWN, VK_UP, 0);
-        pt.x = std::clamp(pt.x, rect.left, rect.right);
-        pt.y = fixedRowHeight + 1;
-        OnSelecting(GetCellFromPt(pt));
-    }
-    pt = origPt;
-    if (pt.x > rect.right) {
-        SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-        pt.y = std::clamp(pt.y, rect.top, rect.bottom);
-        pt.x = rect.right;
-        OnSelecting(GetCellFromPt(pt));
-    } else if (pt.x < fixedColWidth) {
-        SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-        pt.y = std::clamp(pt.y, rect.top, rect.bottom);
-        pt.x = fixedColWidth + 1;
-        OnSelecting(GetCellFromPt(pt));
-    }
+    // Past an edge: one step toward it, then the selection stretched to the
+    // cell just inside that edge under the pointer.
+    const auto stepToward = [this](UINT key, CPoint inside) {
+        SendMessage(WM_KEYDOWN, key, 0);
+        OnSelecting(GetCellFromPt(inside));
+    };
+    const int x = std::clamp(origPt.x, rect.left, rect.right);
+    const int y = std::clamp(origPt.y, rect.top, rect.bottom);
+    if (origPt.y > rect.bottom)
+        stepToward(VK_DOWN, CPoint(x, rect.bottom));
+    else if (origPt.y < fixedRowHeight)
+        stepToward(VK_UP, CPoint(x, fixedRowHeight + 1));
+    if (origPt.x > rect.right)
+        stepToward(VK_RIGHT, CPoint(rect.right, y));
+    else if (origPt.x < fixedColWidth)
+        stepToward(VK_LEFT, CPoint(fixedColWidth + 1, y));
 }
