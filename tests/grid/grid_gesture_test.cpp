@@ -428,6 +428,25 @@ TEST_F(GridGestureTest, AutoScrollExtendsADragSelectionInEveryDirection)
     }
 }
 
+TEST_F(GridGestureTest, AutoScrollHoldsStillOverTheFirstColumnAndRowPastTheHeadings)
+{
+    Shape(30, 14);
+    grid.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    const CGridCellCoord topLeft = grid.GetTopleftNonFixedCell();
+    Mouse(WM_LBUTTONDOWN, Centre(5, 3), MK_LBUTTON);
+    ASSERT_EQ(grid.GetAutoScrollTimer(), CGridCtrl::kAutoScrollTimerId);
+    const CGridCellCoord focus = grid.GetFocusCell();
+    for (CPoint held : { CPoint(grid.GetFixedColumnWidth(), 70), CPoint(120, grid.GetFixedRowHeight()) }) {
+        grid.ClientToScreen(&held);
+        SetCursorPos(held.x, held.y);
+        grid.SendMessage(WM_TIMER, CGridCtrl::kAutoScrollTimerId, 0);
+        EXPECT_EQ(grid.GetTopleftNonFixedCell(), topLeft) << held.x << "," << held.y;
+        EXPECT_EQ(grid.GetFocusCell(), focus) << held.x << "," << held.y;
+    }
+    Mouse(WM_LBUTTONUP, Centre(5, 3));
+}
+
 TEST_F(GridGestureTest, LosingTheCaptureStopsTheAutoScroll)
 {
     grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(Centre(3, 2)));

@@ -238,6 +238,12 @@ TEST_F(GridWindowTest, PaintDrawsTheSortArrowInTheSortColumnHeading)
     const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
     EXPECT_TRUE(pixels.Has(shadow, CRect(52, 2, 128, 28)));
     EXPECT_FALSE(pixels.Has(shadow, CRect(132, 2, 208, 28)));
+    // At the heading's right, its light copy one pixel down and to the right.
+    const CRect dark = pixels.InkOf(shadow, CRect(52, 2, 129, 29));
+    CRect light = pixels.InkOf(GetSysColor(COLOR_3DHIGHLIGHT), CRect(52, 2, 129, 29));
+    light.OffsetRect(-1, -1);
+    EXPECT_EQ(light.BottomRight(), dark.BottomRight());
+    EXPECT_GT(dark.left, 100);
 }
 
 TEST_F(GridWindowTest, WindowPaintGoesThroughTheOffscreenBufferToTheScreen)
@@ -334,6 +340,21 @@ TEST_F(GridWindowTest, HeadingsOfTheFocusRowAndColumnFollowTheFocus)
     EXPECT_FALSE(colRaised(4));
 }
 
+TEST_F(GridWindowTest, TheFocusRowsHeadingIsSunkenAndItsTextStartsWhereItDid)
+{
+    Blank();
+    grid.SetItemText(3, 0, "3");
+    grid.SetItemFormat(3, 0, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const CRect heading(2, 62, 48, 78);
+    const int raisedLeft = GridPixels(grid).InkOf(ink, heading).left;
+    grid.SetFocusCell(3, 2);
+    GridPixels pixels(grid);
+    EXPECT_EQ(pixels.At(25, 60), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(pixels.At(0, 70), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(pixels.InkOf(ink, heading).left, raisedLeft);
+}
+
 TEST_F(GridWindowTest, ACellsOwnFontIsTheOneDrawn)
 {
     grid.SetColumnWidth(2, 150);
@@ -369,6 +390,10 @@ TEST_F(GridWindowTest, CellImagesShowWhereTheyFitAndTheTextFollows)
         dc.SelectObject(old);
     }
     ASSERT_EQ(images.Add(&bitmap, RGB(255, 0, 255)), 0);
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    grid.SetItemText(3, 2, "WW");
+    grid.SetItemFormat(3, 2, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const int plainLeft = GridPixels(grid).InkOf(ink, CRect(100, 60, 150, 80)).left;
     grid.SetImageList(&images);
     struct Case {
         int height, width;
@@ -396,11 +421,9 @@ TEST_F(GridWindowTest, CellImagesShowWhereTheyFitAndTheTextFollows)
         const CRect image = pixels.InkOf(kGreen, area);
         const int m = static_cast<int>(grid.GetCell(3, 2)->GetMargin());
         EXPECT_EQ(image.left, cell.left + m);
-        // The text starts after the image.
-        const CRect text = pixels.InkOf(
-            GetSysColor(COLOR_WINDOWTEXT), CRect(cell.left, cell.top, cell.right, cell.bottom));
-        ASSERT_FALSE(text.IsRectEmpty());
-        EXPECT_GE(text.left, image.right + m);
+        // The text moves right by the image, a pixel and the margin.
+        const CRect text = pixels.InkOf(ink, CRect(cell.left, cell.top, cell.right, cell.bottom));
+        EXPECT_EQ(text.left, plainLeft + image.Width() + 1 + m);
     }
     grid.SetImageList(nullptr);
 }
