@@ -121,6 +121,8 @@ TEST(DrawnMenuItems, WideTextFormsMatchTheNarrowOnes)
     EXPECT_FALSE(menu.DeleteItem(L"보기"));
     EXPECT_EQ(Texts(menu), (std::vector<CString> { "Einstellungen", "À propos" }));
     EXPECT_FALSE(CDrawnMenu::IsMenu(subHandle));
+    ASSERT_TRUE(menu.AppendItem(L"\x7f", MF_OWNERDRAW, 8304));
+    EXPECT_EQ(menu.GetItemInfo(2)->GetString(), "\x7f") << "the last one-byte character";
 }
 
 TEST(DrawnMenuItems, RemovingAnItemDropsItsSharedImage)
@@ -301,8 +303,63 @@ TEST_P(DrawnMenuTextTest, ItemTextIsInTheMenuFont)
     EXPECT_LT(text.Width(), 150);
 }
 
+// Draws item position of menu in state on canvas, as a 200 x 24 item at its top.
+void DrawOn(Canvas& canvas, CDrawnMenu& menu, UINT position, UINT state)
+{
+    DRAWITEMSTRUCT item {};
+    item.CtlType = ODT_MENU;
+    item.itemID = menu.GetMenuItemID(static_cast<int>(position));
+    item.itemState = state;
+    item.hDC = canvas.Dc().GetSafeHdc();
+    item.rcItem = CRect(0, 0, 200, 24);
+    item.itemData = reinterpret_cast<UINT_PTR>(menu.GetItemInfo(position));
+    menu.DrawItem(&item);
+}
+
+TEST(DrawnMenuItems, ASwatchIsTheFillFramedInTheBorderAmidTheImage)
+{
+    CDrawnMenu menu;
+    ASSERT_TRUE(menu.AppendItem("Swatch", MF_OWNERDRAW, 8901));
+    ASSERT_TRUE(menu.ModifyItem("Swatch", 8901, kRed, kGreen, 10, 8));
+    Canvas canvas(200, 24);
+    DrawOn(canvas, menu, 0, 0);
+    // The flat look's image at (3, 4), 16 x 15.
+    const CRect frame = canvas.InkOf(kGreen, CRect(0, 0, 24, 24));
+    EXPECT_EQ(frame, CRect(6, 7, 16, 15));
+    EXPECT_EQ(canvas.InkOf(kRed, frame), CRect(7, 8, 15, 14));
+}
+
+// The image 2 pixels inside its box in the classic look, centred in the image
+// column in the flat one; a checked item without an image shows both arms of
+// the mark there.
+class DrawnMenuLookTest : public ::testing::TestWithParam<UINT> {
+protected:
+    void TearDown() override { CDrawnMenu::SetMenuDrawMode(CDrawnMenu::kFlatLook); }
+};
+
+TEST_P(DrawnMenuLookTest, ImageAndCheckMarkSitInTheImageColumn)
+{
+    const UINT look = GetParam();
+    CDrawnMenu::SetMenuDrawMode(look);
+    CDrawnMenu menu;
+    CImageList green;
+    MakeList(green, kGreen);
+    ASSERT_TRUE(menu.AppendItem("Image", MF_OWNERDRAW, 8801, &green, 0));
+    ASSERT_TRUE(menu.AppendItem("Checked", MF_OWNERDRAW, 8802));
+    Canvas image(200, 24);
+    DrawOn(image, menu, 0, 0);
+    EXPECT_EQ(image.InkOf(kGreen, image.All()),
+        look == CDrawnMenu::kClassicLook ? CRect(2, 4, 18, 19) : CRect(3, 4, 19, 19));
+    Canvas check(200, 24);
+    DrawOn(check, menu, 1, ODS_CHECKED);
+    EXPECT_GE(check.InkOf(GetSysColor(COLOR_MENUTEXT), CRect(0, 0, 24, 24)).Width(), 9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, DrawnMenuTextTest,
     ::testing::Combine(
         ::testing::Values(CDrawnMenu::kFlatLook, CDrawnMenu::kClassicLook), ::testing::Bool()));
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, DrawnMenuLookTest, ::testing::Values(CDrawnMenu::kFlatLook, CDrawnMenu::kClassicLook));
 
 } // namespace

@@ -55,14 +55,15 @@ protected:
     {
         return AfxRenderPopupMenu(File()->GetSafeHmenu(), button.GetSafeHwnd(), selected);
     }
-    int ItemHeight(UINT position)
+    CSize ItemSize(UINT position)
     {
         MEASUREITEMSTRUCT measure;
         measure.CtlType = ODT_MENU;
         measure.itemData = reinterpret_cast<UINT_PTR>(File()->GetItemInfo(position));
         File()->MeasureItem(&measure);
-        return static_cast<int>(measure.itemHeight);
+        return CSize(static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight));
     }
+    int ItemHeight(UINT position) { return ItemSize(position).cy; }
 
     CBackdropWnd owner;
     CIconButton button;
@@ -102,6 +103,8 @@ TEST_F(DrawnMenuTest, LoadedMenuHasPlainTopLevelAndDrawnItems)
     const CString open = file->GetItemInfo(0)->GetString();
     EXPECT_EQ(open.Left(6), "&Open ");
     EXPECT_GE(open.Find('\t'), 6);
+    EXPECT_EQ(file->GetItemInfo(1)->GetString(), "&Save As... \tCtrl+Shift+S")
+        << "the widest head: one space";
     EXPECT_EQ(file->GetMenuPosition(file->GetItemInfo(3)->GetString()), 3);
 }
 
@@ -128,6 +131,20 @@ TEST_F(DrawnMenuTest, ItemSizesFollowTheImageSize)
     ASSERT_EQ(button.SetPopupMenu(kMenuId, owner.GetSafeHwnd(), TRUE, kMenuId, 16, 15), kIconButtonOk);
     EXPECT_EQ(File()->GetIconSize(), CSize(32, 32));
     EXPECT_EQ(ItemHeight(0), 32 + 7);
+    // Widths beside the text: the image, the pad and 8 flat; two images and 1 classic.
+    const int flat = ItemSize(0).cx;
+    CDrawnMenu::SetMenuDrawMode(CDrawnMenu::kClassicLook);
+    EXPECT_EQ(ItemSize(0).cx - flat, (2 * 32 + 1) - (32 + 7 + 8));
+}
+
+TEST_F(DrawnMenuTest, EveryToolbarListedGivesItsImages)
+{
+    CDrawnMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kMenuId));
+    ASSERT_FALSE(menu.GetSubDrawnMenu(0)->GetItemInfo(0)->m_ownImages);
+    const UINT toolbars[] = { kMenuId };
+    EXPECT_TRUE(menu.LoadToolbars(toolbars, 1));
+    EXPECT_TRUE(menu.GetSubDrawnMenu(0)->GetItemInfo(0)->m_ownImages);
 }
 
 TEST_F(DrawnMenuTest, ToolbarImagesGoToTheItemsAndTheSharedList)

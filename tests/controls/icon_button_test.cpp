@@ -143,11 +143,14 @@ TEST_F(IconButtonTest, ButtonThatIsNotFlatNeverHovers)
 {
     Make();
     button.SetFlat(FALSE);
+    button.SetColor(CIconButton::kColorBkOut, RGB(0, 0, 200));
     Hover();
     EXPECT_FALSE(button.IsMouseOver());
     Snapshot look(button);
-    // The classic raised border: highlight top-left, dark shadow bottom-right.
+    // The classic raised border: highlight top-left (a light line inside it),
+    // dark shadow bottom-right.
     EXPECT_EQ(look.At(0, 5), GetSysColor(COLOR_BTNHILIGHT));
+    EXPECT_EQ(look.At(1, 5), GetSysColor(COLOR_3DLIGHT));
     EXPECT_EQ(look.At(look.Width() - 1, look.Height() - 1), GetSysColor(COLOR_3DDKSHADOW));
 }
 
@@ -320,6 +323,28 @@ TEST_F(IconButtonTest, CheckBoxModeTogglesOnClick)
     EXPECT_EQ(button.SendMessage(BM_GETCHECK), FALSE);
     // The parent sees every click too.
     EXPECT_EQ(parent.Count(kButtonId, BN_CLICKED), 2);
+}
+
+TEST_F(IconButtonTest, ACheckedButtonShowsThePressedFaceWithThePointerAway)
+{
+    Make(BS_CHECKBOX);
+    button.SetColor(CIconButton::kColorBkIn, RGB(200, 0, 0));
+    button.SetColor(CIconButton::kColorBkOut, RGB(0, 0, 200));
+    button.SetCheck(TRUE);
+    ASSERT_FALSE(button.IsMouseOver());
+    EXPECT_EQ(Snapshot(button).At(40, 24), RGB(200, 0, 0));
+    button.SetCheck(FALSE);
+    EXPECT_EQ(Snapshot(button).At(40, 24), RGB(0, 0, 200));
+}
+
+TEST_F(IconButtonTest, NewIconsAskForARepaint)
+{
+    Make();
+    button.UpdateWindow();
+    CRect pending;
+    ASSERT_FALSE(button.GetUpdateRect(&pending));
+    ASSERT_EQ(button.LoadIcons(kIconOk, CIconButton::kAutoDarker), kIconButtonOk);
+    EXPECT_TRUE(button.GetUpdateRect(&pending));
 }
 
 TEST_F(IconButtonTest, ADoubleClickMakesTwoClicksAndAReleaseOutsideNone)
