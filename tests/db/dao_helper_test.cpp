@@ -52,6 +52,8 @@ TEST(VariantToTextTest, OtherCodesGiveTheirNamesOrNothing)
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_I8)), "VT_I8");
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_LPWSTR)), "VT_LPWSTR");
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_CLSID)), "VT_CLSID");
+    EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_I1)), "VT_I1");
+    EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_FILETIME)), "VT_FILETIME");
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(VT_DECIMAL)), "");
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(15)), "");
     EXPECT_EQ(CDaoHelper::VariantToText(COleVariant::OfType(73)), "");
