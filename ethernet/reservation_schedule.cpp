@@ -50,15 +50,15 @@ void ReservationSchedule::NotifyClockChanged()
 
 // ---- the reservation's own thread ------------------------------------------------
 
-bool ReservationSchedule::WaitFor(const std::function<bool()>& done, std::time_t until)
+void ReservationSchedule::WaitFor(const std::function<bool()>& done, std::time_t until)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         if (done())
-            return true;
+            return;
         const std::time_t now = NowSeconds();
         if (until != 0 && now >= until)
-            return false;
+            return;
         const std::time_t left = until == 0 ? kLongestSleep : std::min(until - now, kLongestSleep);
         m_changed.wait_for(lock, std::chrono::seconds(left));
     }
@@ -82,8 +82,7 @@ bool ReservationSchedule::WaitUntilDue(const ReservationRow& row, std::int64_t& 
         }
         if (period != kPeriodEveryDay && (period != kPeriodOnce || IsReservationExpired(row, local)))
             return false;
-        if (WaitFor(cancelled, NextMinuteBoundary(now)))
-            return false;
+        WaitFor(cancelled, NextMinuteBoundary(now)); // a cancel is seen above
     }
 }
 

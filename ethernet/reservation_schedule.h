@@ -59,7 +59,8 @@ public:
     static void NotifyClockChanged();
 
 private:
-    bool WaitFor(const std::function<bool()>& done, std::time_t until);
+    // Until done, or until the time until (0: none) has come.
+    void WaitFor(const std::function<bool()>& done, std::time_t until);
 
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
