@@ -151,10 +151,7 @@ void CReservationTransThread::BeginRun()
     m_step = TransferStep::Open;
     m_resends.Reset();
     m_tally = TransferTally();
-    m_answers.wait = Wait::None;
-    m_answers.nak = 0;
-    m_answers.ledger.Clear();
-    m_answers.ledger.SetReplyTime(g_replyTimeoutMs);
+    m_answers = SentAnswers { AnswerLedger(g_replyTimeoutMs) };
     m_packet = LastSentPacket();
     if (ManagerBusy()) {
         // It did not go: the list and the report say so.
