@@ -70,6 +70,21 @@ TEST_F(GridGestureTest, DividerDragsSizeTheColumnOrRowBeforeTheDivider)
     }
 }
 
+TEST_F(GridGestureTest, TheDividerAtTheWindowsRightEdgeSizesTheColumnEndingThere)
+{
+    Shape(20, 14);
+    CRect client;
+    grid.GetClientRect(client);
+    grid.SetColumnWidth(1, client.right - kCellWidth);
+    const CPoint down(client.right - 2, 10);
+    grid.SendMessage(WM_MOUSEMOVE, 0, At(down));
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(down));
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(CPoint(200, 10)));
+    grid.SendMessage(WM_LBUTTONUP, 0, At(CPoint(200, 10)));
+    EXPECT_EQ(grid.GetColumnWidth(1), 200 - kCellWidth);
+    EXPECT_EQ(grid.GetColumnWidth(13), kCellWidth);
+}
+
 TEST_F(GridGestureTest, RightClicksMoveTheFocusIntoTheBodyAndTellTheOwner)
 {
     struct Case {

@@ -89,6 +89,17 @@ TEST_F(GridMouseTest, DoubleClickOnADividerFitsTheColumnOrRowToItsTexts)
     }
 }
 
+TEST_F(GridMouseTest, DoubleClickBesideAHiddenColumnFitsTheVisibleOneBeforeIt)
+{
+    grid.SetItemText(5, 1, "a text wider than fifty pixels");
+    grid.SetColumnWidth(1, 10);
+    grid.SetColumnWidth(2, 0);
+    DoubleClick(CPoint(61, 10)); // column 3's left edge, where hidden column 2 starts too
+    EXPECT_GT(grid.GetColumnWidth(1), 100);
+    EXPECT_EQ(grid.GetColumnWidth(2), 0);
+    EXPECT_EQ(grid.GetColumnWidth(3), kCellWidth);
+}
+
 TEST_F(GridMouseTest, DraggingADividerShowsAnInvertedLineAndErasesIt)
 {
     struct Case {
