@@ -454,19 +454,21 @@ BOOL WriteExcelTemplate(UINT resourceId, CString path)
     const std::span<const std::uint8_t> bytes = AfxGetResource(kWorkbookTemplateType, resourceId & 0xFFFF);
     if (bytes.empty())
         return FALSE;
-    try {
-        CFile file(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
-        if (file.GetLength() == 0)
-            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        CString text;
-        text.Format("%s =>DB File not making", path.GetString());
-        AfxMessageBox(text);
+    const TemplateTarget target = LookAtTemplateTarget(path);
+    if (target == TemplateTarget::Refuse)
         return FALSE;
-    }
-    return TRUE;
+    // A file with content is left as it is; one that may not be written is
+    // refused as its opening for writing would be.
+    if (target == TemplateTarget::Keep && (GetFileAttributes(path) & FILE_ATTRIBUTE_READONLY) == 0)
+        return TRUE;
+    // Whole or not at all: part of a workbook would have content, and a later
+    // New File would keep it.
+    if (target == TemplateTarget::Write && WriteFileAtomically(path, bytes))
+        return TRUE;
+    CString text;
+    text.Format("%s =>DB File not making", path.GetString());
+    AfxMessageBox(text);
+    return FALSE;
 }
 
 void ExcelNewFile()

@@ -42,9 +42,10 @@ SheetImport BuildSheetImport(int table, const CVariantArray& values, const CStri
 CString ImportCellText(const COleVariant& value);
 
 // Writes the embedded workbook template EXCEL resourceId into path only when
-// the file is empty (a missing file is created, one with content is left as
-// it is). FALSE without a message when there is no such template; a file
-// error shows "<path> =>DB File not making" and gives FALSE.
+// the file is missing or empty, whole or not at all (one with content is
+// left as it is). FALSE without a message when there is no such template; a
+// file error, or a read-only file, shows "<path> =>DB File not making" and
+// gives FALSE.
 BOOL WriteExcelTemplate(UINT resourceId, CString path);
 
 // Command 32789: asks for a file name and writes the empty item workbook

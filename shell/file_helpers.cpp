@@ -100,22 +100,29 @@ BOOL WriteResourceFile(UINT resourceId, CString path, CString shownPath)
     return TRUE;
 }
 
-BOOL ProvisionDatabaseFile(UINT resourceId, CString path)
+TemplateTarget LookAtTemplateTarget(const CString& path)
 {
     // Only looked at: an empty file made here when the template then cannot
-    // be written (a full disk) would be taken for a damaged database later.
+    // be written (a full disk) would be taken for a damaged file later.
     CFile file;
     if (file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
         const ULONGLONG length = file.GetLength();
         file.Close();
-        if (length != 0)
-            return TRUE;
-    } else if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) {
-        CString text;
-        text.Format("%s =>DB File not making", path.GetString());
-        AfxMessageBox(text);
-        return FALSE;
+        return length != 0 ? TemplateTarget::Keep : TemplateTarget::Write;
     }
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return TemplateTarget::Write;
+    CString text;
+    text.Format("%s =>DB File not making", path.GetString());
+    AfxMessageBox(text);
+    return TemplateTarget::Refuse;
+}
+
+BOOL ProvisionDatabaseFile(UINT resourceId, CString path)
+{
+    const TemplateTarget target = LookAtTemplateTarget(path);
+    if (target != TemplateTarget::Write)
+        return target == TemplateTarget::Keep ? TRUE : FALSE;
     return WriteResourceFile(resourceId, path);
 }
 

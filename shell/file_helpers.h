@@ -20,9 +20,15 @@ BOOL MakeDirectoryPath(CString path);
 // each of these cases, TRUE when the file was written.
 BOOL WriteResourceFile(UINT resourceId, CString path, CString shownPath = CString());
 
-// Writes the template into path only when the file is missing or empty
-// (opening it creates a missing one without truncating); a file with content
-// is left as it is. FALSE when the file could not be opened or written.
+// What a template written only into a missing or empty file does at path:
+// Keep a file with content, Write a missing or empty one, Refuse (told as
+// "<path> =>DB File not making") one that exists but cannot be read.
+enum class TemplateTarget { Write, Keep, Refuse };
+TemplateTarget LookAtTemplateTarget(const CString& path);
+
+// Writes the template into path only when the file is missing or empty (as
+// WriteResourceFile: whole or not at all); a file with content is left as it
+// is. FALSE when the file could not be read or written.
 BOOL ProvisionDatabaseFile(UINT resourceId, CString path);
 
 // TRUE when path names one of the program's own databases (Manager.mdb,

@@ -300,6 +300,11 @@ TEST_F(GridFileTest, EmptyFirstLineMakesOneColumnAndDropsFurtherFields)
     Write("\r\nx,y,z\r\n\r\nw\r\n");
     ASSERT_TRUE(grid.LoadCSV(path.c_str(), ','));
     EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>> { { "" }, { "x" }, { "" }, { "w" } }));
+    // A short line leaves its last cells empty.
+    Write("a,b,c\r\nx,y\r\np,q,r,s\r\n");
+    ASSERT_TRUE(grid.LoadCSV(path.c_str(), ','));
+    EXPECT_EQ(Cells(),
+        (std::vector<std::vector<std::string>> { { "a", "b", "c" }, { "x", "y", "" }, { "p", "q", "r" } }));
 }
 
 TEST_F(GridFileTest, FailuresAreShownAndReturnFalse)

@@ -132,6 +132,7 @@ TEST(FileSystemTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
     TempDataRoot root;
     ASSERT_TRUE(CreateDirectory("C:\\t", nullptr));
     TempDataRoot::WriteAll("C:\\t\\template.bin", "old");
+    ASSERT_EQ(::chmod(root.Native("C:\\t\\template.bin").c_str(), 0751), 0);
     const std::vector<std::uint8_t> bytes = { 1, 2, 3, 4 };
     ASSERT_TRUE(WriteFileAtomically("C:\\t\\template.bin", bytes));
     EXPECT_EQ(TempDataRoot::ReadAll("C:\\t\\template.bin"), std::string("\1\2\3\4", 4));
@@ -140,6 +141,9 @@ TEST(FileSystemTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
     struct stat st { };
     ASSERT_EQ(::stat(root.Native("C:\\t\\new.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // A replaced file keeps its permissions.
+    ASSERT_EQ(::stat(root.Native("C:\\t\\template.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0751u);
 
     CFileException error;
     EXPECT_FALSE(WriteFileAtomically("C:\\missing\\x.bin", bytes, &error));

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1058,6 +1059,57 @@ TEST_F(ExcelConvertTest, WorkbookTemplateHoldsTheItemTablesHeaders)
     const std::string dump = XlrdDump(path);
     EXPECT_TRUE(HasLine(dump, "C 0 0 1 1 ID"));
     EXPECT_TRUE(HasLine(dump, "C 0 1 1 1 land_str"));
+}
+
+// New Excel File writes the template whole or not at all. Killed midway it
+// leaves the empty file empty (and a temporary); refused by a full disk, a
+// read-only folder or a read-only file it tells the file error and leaves the
+// file as it was. The next New File leaves the template and nothing beside it.
+TEST_F(ExcelConvertTest, ANewExcelFileKilledOrRefusedLeavesNoPartOfAWorkbook)
+{
+    enum class Fault { Killed, FullDisk, ReadOnlyFolder, ReadOnlyFile };
+    const std::span<const std::uint8_t> bytes = AfxGetResource("EXCEL", 224);
+    const std::string templateBytes(bytes.begin(), bytes.end());
+    ASSERT_GT(templateBytes.size(), 4096u);
+    const std::string folder = m_folder.File("new");
+    const std::string file = folder + "/new.xls";
+    const CString told = CString(file.c_str()) + " =>DB File not making";
+    const std::pair<Fault, std::optional<std::string>> cases[]
+        = { { Fault::Killed, "" }, { Fault::FullDisk, std::nullopt }, { Fault::ReadOnlyFolder, std::nullopt },
+              { Fault::ReadOnlyFile, "keep me" } };
+    for (const auto& [fault, before] : cases) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FullDisk disk;
+        ReadOnlyPath readOnly;
+        std::filesystem::create_directories(folder);
+        if (fault == Fault::FullDisk && !disk.Mount(folder))
+            continue;
+        if (before)
+            TempDataRoot::WriteAll(file, *before);
+        MessageBoxScript::Reset();
+        if (fault == Fault::Killed) {
+            ASSERT_NE(RunKilledMidWrite([&] { (void)WriteExcelTemplate(224, file.c_str()); }, 4096), 0);
+        } else {
+            ASSERT_TRUE(fault == Fault::FullDisk
+                    ? disk.Fill()
+                    : readOnly.Apply(fault == Fault::ReadOnlyFile ? file : folder));
+            FileDialogScript::PushPath(file.c_str());
+            Command(*LeftPane(), ID_EXCEL_NEW_FILE);
+        }
+        EXPECT_EQ(
+            BoxTexts(), fault == Fault::Killed ? std::vector<CString> {} : std::vector<CString> { told });
+        disk.Free();
+        readOnly.Undo();
+        EXPECT_EQ(TempDataRoot::Exists(file), before.has_value());
+        // Compared as wholes: a workbook's bytes make no useful message.
+        EXPECT_TRUE(TempDataRoot::ReadAll(file) == before.value_or(""));
+        EXPECT_EQ(FolderOf(file.c_str()).size(), (before ? 1u : 0u) + (fault == Fault::Killed ? 1u : 0u));
+        FileDialogScript::PushPath(file.c_str());
+        Command(*LeftPane(), ID_EXCEL_NEW_FILE);
+        EXPECT_TRUE(TempDataRoot::ReadAll(file) == (fault == Fault::ReadOnlyFile ? *before : templateBytes));
+        EXPECT_EQ(FolderOf(file.c_str()), std::vector<std::string> { "new.xls" });
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ExcelConvertTest, NewExcelFileWritesTheTemplateOnlyIntoAnEmptyFile)
