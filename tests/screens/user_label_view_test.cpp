@@ -1,6 +1,4 @@
 #include <cstdlib>
-#include <map>
-#include <vector>
 
 #include "platform/wnd/core/input_seam.h"
 #include "resources/calvorn_ids.h"
@@ -110,6 +108,27 @@ protected:
         dc.SelectObject(old);
         return mismatches;
     }
+    // Pixels of shot inside rect that differ from bitmap id stretched over it.
+    static int StretchedMismatches(Snapshot& shot, const CRect& rect, UINT id)
+    {
+        CBitmap picture;
+        if (!picture.LoadBitmap(id))
+            return -1;
+        BITMAP size {};
+        picture.GetBitmap(&size);
+        Canvas expected(rect.Width(), rect.Height());
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap* old = memory.SelectObject(&picture);
+        expected.Dc().StretchBlt(
+            0, 0, rect.Width(), rect.Height(), &memory, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+        memory.SelectObject(old);
+        int mismatches = 0;
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                mismatches += shot.At(rect.left + x, rect.top + y) != expected.At(x, y);
+        return mismatches;
+    }
     CString Stored(const CString& db, const char* columns)
     {
         return FirstRow(db, CString("SELECT ") + columns + " FROM [UserLabel]");
@@ -190,17 +209,39 @@ TEST_F(UserLabelViewTest, EveryFieldStartsAtItsPlaceOnThePaletteWithAPictureOfIt
         EXPECT_EQ(m_designer->GetFieldRect(i), homes[i]) << i;
         EXPECT_EQ(m_designer->GetFieldHeight(i), 25) << i;
     }
+    // Each shows its own picture, stretched over its rectangle.
+    const UINT pictures[] = { 188, 191, 194, 195, 196, 197, 193, 198, 199, 200, 201, 202, 203, 204 };
     AfxPumpUntil([] { return false; }, 0);
     Snapshot shot(*m_designer);
     ASSERT_TRUE(shot.Ok());
-    std::map<std::vector<COLORREF>, int> pictures;
-    for (int i = 0; i < kLabelFieldCount; ++i) {
-        std::vector<COLORREF> pixels;
-        for (int y = homes[i].top; y < homes[i].bottom; ++y)
-            for (int x = homes[i].left; x < homes[i].right; ++x)
-                pixels.push_back(shot.At(x, y));
-        const auto [same, fresh] = pictures.emplace(pixels, i);
-        EXPECT_TRUE(fresh) << i << " shows the picture of " << same->second;
+    for (int i = 0; i < kLabelFieldCount; ++i)
+        EXPECT_EQ(StretchedMismatches(shot, homes[i], pictures[i]), 0) << i;
+}
+
+TEST_F(UserLabelViewTest, FieldsShownFromARowTakeTheirKindsWidths)
+{
+    // Every field but the bar code and the two texts at X 20, Y 40, font size 1.
+    const char* const fields[] = { "item_name", "Origin", "PackDate", "LimitDate", "PiecePrice", "weight",
+        "price", "item_num", "Count", "vat", "vatprice" };
+    CString columns;
+    CString values;
+    for (const char* field : fields) {
+        columns += CString::Formatted("[%sX], [%sY], [%sKind], ", field, field, field);
+        values += "'20', '40', '1', ";
+    }
+    const CString db = MakeItemDatabase();
+    Execute(db,
+        { "INSERT INTO [UserLabel]([file_num], " + columns + "[labelX], [labelY], [mg_id]) VALUES('3', "
+            + values + "'40', '30', 'kim')" });
+    Switch(Screen::UserLabel, "User_Label_Read", "kim", db);
+    ClickCell(1, 2);
+    ClickControl(IDC_WORK_LABEL_IMAGE);
+    // 50 for the item number, 100 for the dates and the tax fields, 90 for the rest.
+    const std::pair<int, int> widths[] = { { 0, 90 }, { 1, 90 }, { 2, 100 }, { 3, 100 }, { 4, 90 }, { 5, 90 },
+        { 7, 90 }, { 8, 50 }, { 9, 90 }, { 12, 100 }, { 13, 100 } };
+    for (const auto& [field, width] : widths) {
+        EXPECT_EQ(m_designer->GetFieldRect(field).TopLeft(), CPoint(60, 80)) << field;
+        EXPECT_EQ(m_designer->GetFieldRect(field).Width(), width) << field;
     }
 }
 
