@@ -66,6 +66,13 @@ bool IsOneRecordRequest(S step)
     }
 }
 
+// A request is out whose records may come: one record's, or a table's that
+// the scale acknowledged (awaitingData).
+bool AwaitsRequestedData(S step, BOOL awaitingData)
+{
+    return IsOneRecordRequest(step) || awaitingData;
+}
+
 // A sales-total step is done: the work screen's loop over the scales goes on.
 void TellResultStepDone(CTransferHost& host, BOOL done)
 {
@@ -203,7 +210,7 @@ void CTransThread::Handle(const CScalePacketPoster::Item& item)
             return;
         if (!m_link.connected.load()) {
             CloseScale();
-            MessageBox(ScaleLabel(m_job) + ": "
+            m_pOwner->JobMessageBox(ScaleLabel(m_job) + ": "
                     + (m_job.Order().languageIndex == 1 ? "접속실패" : "Connection Failed"),
                 MB_OK);
             TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.Order().kind));
@@ -386,7 +393,7 @@ void CTransThread::OnNak(std::uint16_t code)
         if (m_step == S::TaskReset) {
             // The closing reset refused too: no reset again; the answers
             // still on their way decide the ending.
-            MessageBox(text, MB_OK);
+            m_pOwner->JobMessageBox(text, MB_OK);
             if (m_tally.refusal.IsEmpty())
                 m_tally.refusal = text;
             if (IsClosed())
@@ -397,7 +404,7 @@ void CTransThread::OnNak(std::uint16_t code)
                 EndFailed("Trans Failed (" + m_tally.refusal + ")");
             return;
         }
-        MessageBox(text, MB_OK);
+        m_pOwner->JobMessageBox(text, MB_OK);
         if (IsClosed())
             return;
         m_tally.refusal = text;
@@ -408,7 +415,7 @@ void CTransThread::OnNak(std::uint16_t code)
             TellResultStepDone(*m_pOwnerView, TRUE);
         return;
     }
-    if (code == static_cast<std::uint16_t>(NakCode::NoItem) && IsRequestStep()) {
+    if (code == static_cast<std::uint16_t>(NakCode::NoItem) && AwaitsRequestedData(m_step, m_bAwaitingData)) {
         StopTimer();
         m_resends.Reset();
         if (StopRequested())
@@ -439,7 +446,7 @@ void CTransThread::EndFailed(const CString& how)
 {
     CloseScale();
     NoteCutLines();
-    MessageBox(m_tally.Summary(m_job, how), MB_OK | MB_ICONEXCLAMATION);
+    m_pOwner->JobMessageBox(m_tally.Summary(m_job, how), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Every record reached the scale, or the end of data came: the Part's text. A
@@ -454,23 +461,20 @@ void CTransThread::Complete()
     CloseScale();
     NoteCutLines();
     if (m_job.Order().command == TransferCommand::Recv)
-        MessageBox(NamedForBox(m_job, "Trans Complete, " + m_tally.StoredText(m_job) + "."), MB_OK);
+        m_pOwner->JobMessageBox(
+            NamedForBox(m_job, "Trans Complete, " + m_tally.StoredText(m_job) + "."), MB_OK);
     else
-        MessageBox(NamedForBox(m_job, "Trans Complete"), MB_OK);
+        m_pOwner->JobMessageBox(NamedForBox(m_job, "Trans Complete"), MB_OK);
 }
 
 void CTransThread::NoteCutLines()
 {
     if (m_tally.cutLines > 0)
-        MessageBox(CString::Formatted("%s: %d text lines were longer than their column and were stored cut.",
-                       ScaleLabel(m_job), m_tally.cutLines),
+        m_pOwner->JobMessageBox(
+            CString::Formatted("%s: %d text lines were longer than their column and were stored cut.",
+                ScaleLabel(m_job), m_tally.cutLines),
             MB_OK | MB_ICONINFORMATION);
     m_tally.cutLines = 0;
-}
-
-BOOL CTransThread::IsRequestStep() const
-{
-    return IsOneRecordRequest(m_step) || m_bAwaitingData;
 }
 
 // ---- Steps ---------------------------------------------------------------------
@@ -592,7 +596,7 @@ void CTransThread::NextStep()
     }
     // The request was accepted: the records may come. An acknowledgement that
     // moves nothing on decides nothing. Either way the wait goes on under the timer.
-    if (IsRequestStep() || kind != nullptr || IsResultRead(m_job.Order().kind))
+    if (AwaitsRequestedData(m_step, m_bAwaitingData) || kind != nullptr || IsResultRead(m_job.Order().kind))
         m_bAwaitingData = TRUE;
     StartTimer();
 }
@@ -646,7 +650,7 @@ BOOL CTransThread::StoreRecord(const ScalePacket& packet)
         m_job.DbPath(), *kind, packet.payload, context, RecordCarriage::Tcp,
         [this](
             const CString& request, const CString& sql) { m_pOwnerView->NoteReceivedRecord(request, sql); },
-        [this](const CString& text, UINT type) { MessageBox(text, type); }, &m_tally.cutLines);
+        [this](const CString& text, UINT type) { m_pOwner->JobMessageBox(text, type); }, &m_tally.cutLines);
 }
 
 // ---- Sending -------------------------------------------------------------------
@@ -756,8 +760,8 @@ void CTransThread::TimedOut()
     }
     m_resends.Reset();
     CloseScale();
-    MessageBox(NamedForBox(m_job, "3 times out"), MB_OK);
-    MessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
+    m_pOwner->JobMessageBox(NamedForBox(m_job, "3 times out"), MB_OK);
+    m_pOwner->JobMessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTransThread::CloseScale()
@@ -778,9 +782,4 @@ void CTransThread::CloseScale()
     m_pOwner->LogSent(m_link.connected.load()
             ? CString::Formatted("IP address = %s.....Data Send Finished", m_job.Scale().address)
             : CString::Formatted("IP address = %s.....Not Connected, Nothing Sent", m_job.Scale().address));
-}
-
-int CTransThread::MessageBox(const CString& text, UINT type)
-{
-    return m_pOwner->JobMessageBox(text, type);
 }

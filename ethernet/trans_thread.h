@@ -125,9 +125,6 @@ private:
     void StartTimer(UINT ms = 0); // 0: the reply time
     void StopTimer();
 
-    int MessageBox(const CString& text, UINT type);
-    BOOL IsRequestStep() const;
-
     CTransferHost* m_pOwnerView = nullptr;
     CTransferJobOwner* m_pOwner = nullptr;
     std::optional<TransferJobTools> m_tools;
