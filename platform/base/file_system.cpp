@@ -428,7 +428,9 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
     // The new file keeps the old one's permissions; a first one gets rw-r--r--.
     struct stat old { };
     const bool exists = ::stat(native.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
+    // Left, as opening it for writing would leave it: a file its user may not
+    // write, and a device, pipe or socket (never replaced by a file).
+    if (exists && !S_ISDIR(old.st_mode) && (!S_ISREG(old.st_mode) || ::access(native.c_str(), W_OK) != 0))
         return fail(EACCES);
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     const int osError = SaveThroughTemporary(

@@ -74,8 +74,8 @@ BOOL IsSameFile(LPCTSTR first, LPCTSTR second);
 // ("<path>.tmp-<process id>-XXXXXX") and renames it over the path. On failure
 // the old file is untouched, the temporary file is removed, FALSE is returned
 // and error (when given) is filled. What saves of path killed before their
-// rename left beside it is removed first. A device, pipe or socket at path is
-// never replaced by a file: access denied.
+// rename left beside it is removed first. A file at path that its user may
+// not write, and a device, pipe or socket, is never replaced: access denied.
 BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFileException* error = nullptr);
 
 // Removes the temporaries that saves of path (WriteFileAtomically) left beside

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/base/last_error.h"
 #include "tests/support/store_fault.h"
 #include "tests/support/temp_data_root.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -224,6 +228,30 @@ TEST(FileSystemTest, IsSameFileTellsSpellingsFromFiles)
     EXPECT_FALSE(IsSameFile("C:\\t\\b.ini", "C:\\t\\c.ini"));
     TempDataRoot::WriteAll(root.Native("C:\\t") + "/A.ini", "A");
     EXPECT_FALSE(IsSameFile("C:\\t\\a.ini", (root.Native("C:\\t") + "/A.ini").c_str()));
+}
+
+// A save leaves a file its user may not write, though the folder would let a
+// new file be renamed over it. Root may write any file: the save then runs as
+// another user.
+TEST(FileSystemTest, ASaveLeavesAFileItsUserMayNotWrite)
+{
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    const std::string file = folder.File("label.ubl");
+    TempDataRoot::WriteAll(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const BOOL saved = WriteFileAtomically(file.c_str(), std::vector<std::uint8_t> { 'n', 'e', 'w' });
+        ::_exit(saved ? 1 : GetLastError() == ERROR_ACCESS_DENIED ? 0 : 3);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TempDataRoot::ReadAll(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(FileSystemTest, AtomicTextWriteEndsLinesWithCrLfInCp949)

@@ -1129,6 +1129,7 @@ TEST_F(ExcelConvertTest, NewExcelFileWritesTheTemplateOnlyIntoAnEmptyFile)
     EXPECT_EQ(TempDataRoot::ReadAll(fresh), templateBytes);
     EXPECT_EQ(TempDataRoot::ReadAll(empty), templateBytes);
     EXPECT_EQ(TempDataRoot::ReadAll(full), "keep me");
+    EXPECT_TRUE(WriteExcelTemplate(224, full.c_str())); // left as it is: no failure
     const std::vector<FileDialogRecord> dialogs = FileDialogScript::Records();
     ASSERT_EQ(dialogs.size(), 4u);
     EXPECT_TRUE(dialogs[0].open);
@@ -1136,13 +1137,18 @@ TEST_F(ExcelConvertTest, NewExcelFileWritesTheTemplateOnlyIntoAnEmptyFile)
     EXPECT_EQ(dialogs[0].filter, "xls File(*.xls)|*.xls||");
     EXPECT_TRUE(BoxTexts().empty());
 
-    // A file that cannot be created, and a template that does not exist.
+    // A file that cannot be created, one that cannot be read (a folder), and
+    // a template that does not exist.
     const std::string missing = m_folder.File("no/folder/new.xls");
+    const std::string folder = m_folder.Path().string();
     EXPECT_FALSE(WriteExcelTemplate(224, missing.c_str()));
-    EXPECT_EQ(BoxTexts(), std::vector<CString> { CString(missing.c_str()) + " =>DB File not making" });
+    EXPECT_FALSE(WriteExcelTemplate(224, folder.c_str()));
+    EXPECT_EQ(BoxTexts(),
+        (std::vector<CString> { CString(missing.c_str()) + " =>DB File not making",
+            CString(folder.c_str()) + " =>DB File not making" }));
     EXPECT_FALSE(WriteExcelTemplate(225, m_folder.File("none.xls").c_str()));
     EXPECT_FALSE(TempDataRoot::Exists(m_folder.File("none.xls")));
-    EXPECT_EQ(MessageBoxScript::Count(), 1u);
+    EXPECT_EQ(MessageBoxScript::Count(), 2u);
     // The id counts as 16 bits.
     EXPECT_TRUE(WriteExcelTemplate(0x10000 + 224, m_folder.File("wide.xls").c_str()));
     EXPECT_EQ(TempDataRoot::ReadAll(m_folder.File("wide.xls")), templateBytes);
