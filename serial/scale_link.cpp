@@ -227,7 +227,6 @@ void CScaleLink::AfterClear(const DataKindInfo& route)
     m_nRecordCount = static_cast<int>(m_frames.Rows().rows.size());
     if (m_nRecordCount < 1) {
         // An empty grid: nothing to send, straight to the end of the session.
-        m_nRecordCount = 0;
         EndEarly();
         return;
     }

@@ -30,8 +30,9 @@ void CScaleLink::OnBroadcastReply()
         StartClosingPass();
         return;
     }
-    // An ALL_ENDJOIN that got no answer: that scale is done all the same.
-    const bool endUnanswered = box.status == W::AllEndJoin && box.step == W::AllEndJoin;
+    // An ALL_ENDJOIN that got no answer (the engine reports no other step
+    // so): that scale is done all the same.
+    const bool endUnanswered = box.status == W::AllEndJoin;
     if (box.status != W::Ok && !endUnanswered)
         return;
     if (OnBroadcastPass(box) || OnRecordSent(box.step)) {

@@ -192,14 +192,9 @@ void CSerialTransEngine::WriteSendCopy()
 
 void CSerialTransEngine::Resend()
 {
+    // A join is never sent again: no answer or a refusal ends its session.
     m_resends.Count();
     ++m_nSessionResends;
-    if (m_bSendCopyIsJoin) {
-        NewGeneration();
-        m_replyTimer.Start();
-        m_line.Write(m_sendCopy);
-        return;
-    }
     WriteSendCopy();
 }
 

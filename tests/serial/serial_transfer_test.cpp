@@ -54,6 +54,7 @@ TEST_F(SerialTransferTest, AnAllSendOfAnEmptyGridClearsAndEnds)
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
 
     EXPECT_EQ(Commands(Frames()), (std::vector<std::uint16_t> { kJoinMark, kClear, kEndJoin }));
+    EXPECT_EQ(Texts(), std::vector<std::string> { Ending("07", "Trans Complete", "0 of 0 records sent.") });
     ExpectWalkEnded();
 
     // One data row: the clear, that row, the end.
@@ -64,6 +65,7 @@ TEST_F(SerialTransferTest, AnAllSendOfAnEmptyGridClearsAndEnds)
     EXPECT_EQ(Commands({ frames.begin() + 3, frames.end() }),
         (std::vector<std::uint16_t> { kJoinMark, kClear, kRecord, kEndJoin }));
     EXPECT_EQ(model.TablesOf("07")[0].size(), 1u);
+    EXPECT_EQ(Texts().back(), Ending("07", "Trans Complete", "1 of 1 records sent."));
 }
 
 TEST_F(SerialTransferTest, ReadOriginTextsByNumber)
@@ -349,7 +351,7 @@ TEST_F(SerialTransferTest, ARequestAcknowledgedWithoutDataTimesOutAndCloses)
 // the next joined scale still gets its end, and the broadcast is complete.
 TEST_F(SerialTransferTest, AnUnansweredEndStillClosesAndTheWalkGoesOn)
 {
-    m_screen->Engine().SetReplyTimeout(500);
+    m_screen->Engine().SetReplyTimeout(500u * static_cast<UINT>(std::min(TestTimeScale(), 4)));
     SerialScaleModel model({ "07", "01", "03" });
     StartScript([answer = model.Script()](const SerialFrame& f, std::size_t n) {
         if (!f.join && f.command == kEndJoin && f.scaleId != "03")
