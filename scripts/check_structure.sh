@@ -34,9 +34,13 @@
 #     three or more digits: the ids are named in resources/calvorn_ids.h and
 #     resources/tarnel_ids.h, which the resource scripts share.
 #  8. No class in screens/ has more than 60 members in all: member functions
-#     (as counted in 2, but in every section) and data members; the work
-#     screen CKindOfView itself at most 79 member functions and 39 data
-#     members.
+#     (as counted in 2, but in every section) and data members, static ones
+#     and both sides of an #if included. Each declarator of a statement counts
+#     (int a, b : 3; is two), so does one declared with its own nested type
+#     (struct Link { ... } m_link;), and the members of an anonymous union or
+#     struct are the class's own. The work screen CKindOfView itself at most
+#     79 member functions and 39 data members. --members prints every class's
+#     count (total, functions, data).
 #  9. No one-statement forwarder in screens/: a member function whose body
 #     only calls the same-named function of a member, a part or an accessor
 #     (m_part.F(...), m_p->F(...), Part().F(...)). A command goes to the part
@@ -197,11 +201,16 @@ def public_statements(body, keyword):
         if c == "{":
             if re.search(r"\)[^;]*$", statement) or re.search(r"\b(class|struct|enum|union)\b", statement):
                 # A function body or a nested type: up to its end.
-                i = matching(body, i)
+                end = matching(body, i)
                 if re.search(r"\)[^;]*$", statement) and not re.search(r"\b(class|struct|enum|union)\b", statement):
                     if public:
                         yield statement
                     statement = ""
+                else:
+                    # A nested type's body stays in its statement, for the
+                    # declarators after it and an anonymous union's members.
+                    statement += body[i:end]
+                i = end
                 continue
             # A brace initialiser of a member: part of the statement.
             end = matching(body, i)
@@ -333,6 +342,7 @@ for folder in APP_FOLDERS + ["db", "controls", "app"]:
             findings.append(f"{path}:{line}: a control id by number (resources/*_ids.h names them)")
 
 MAX_MEMBERS = 60
+MEMBER_FOLDERS = ["screens"]
 # The work screen itself: the framework's overrides and the parts it holds.
 MEMBER_EXCEPTIONS = {"CKindOfView": (79, 39)}
 
@@ -342,17 +352,48 @@ def all_statements(body):
     return public_statements(re.sub(r"\b(?:public|protected|private)\s*:(?!:)", " ", body), "struct")
 
 
+def declarators(s):
+    """The declarators of a data member statement: one per comma outside
+    brackets (int a, b : 3, c = f(x, y); declares three)."""
+    depth = 0
+    count = 1
+    for c in s:
+        depth += (c in "([{<") - (c in ")]}>")
+        count += c == "," and depth == 0
+    return count
+
+
+NESTED_TYPE = re.compile(r"(?:(?:enum|class|struct|union)\s+)+(?:\[\[[^\]]*\]\]\s*)?(\w+\s*)?(?::[^{]*)?\{")
+
+
 def count_members(body, name):
-    """(member functions, data members) of a class body."""
+    """(member functions, data members) of a class body. A data member
+    declared with its own nested type (struct Link { ... } m_link;) counts,
+    each declarator of a statement counts, and an anonymous union's or
+    struct's members are the class's own."""
     methods = fields = 0
     for statement in all_statements(body):
         s = collapse_templates(" ".join(statement.split()))
-        if not s or re.match(r"(friend|using|typedef|static_assert|enum|class|struct|union)\b", s):
+        if not s or re.match(r"(friend|using|typedef|static_assert)\b", s):
+            continue
+        if nested := NESTED_TYPE.match(s):
+            end = matching(s, nested.end() - 1)
+            rest = s[end:].strip()
+            if rest:
+                fields += declarators(rest)
+            elif not nested.group(1) and re.match(r"(struct|union)\b", s):
+                inner_methods, inner_fields = count_members(s[nested.end() : end - 1], name)
+                methods, fields = methods + inner_methods, fields + inner_fields
+            continue
+        if re.match(r"(enum|class|struct|union)\b", s):
+            # A declaration of a type, or a member of an elaborated type (struct Link* m_p).
+            if not re.fullmatch(r"(?:(?:enum|class|struct|union)\s+)+\w+(?:\s*:[^;]*)?", s):
+                fields += declarators(s)
             continue
         if is_operation(statement, name):
             methods += 1
         elif not re.search(r"(operator\s*[^\s(]+|~?\w+)\s*\(", s) or "=" in s.split("(")[0]:
-            fields += 1
+            fields += declarators(s)
     return methods, fields
 
 
@@ -364,7 +405,7 @@ SEAMS = set()
 for folder in ["platform"] + BELOW_SCREENS:
     for path in pathlib.Path(folder).rglob("*.h"):
         SEAMS.update(re.findall(r"\bvirtual\b[^;(]*?\b(\w+)\s*\(", strip(path.read_text(encoding="utf-8"))))
-for path in sorted(pathlib.Path("screens").rglob("*")):
+for path in sorted(p for folder in CODE_FOLDERS for p in pathlib.Path(folder).rglob("*")):
     if path.suffix not in (".h", ".cpp"):
         continue
     text = strip(path.read_text(encoding="utf-8"))
@@ -372,6 +413,10 @@ for path in sorted(pathlib.Path("screens").rglob("*")):
         start = m.end() - 1
         body = text[start + 1 : matching(text, start) - 1]
         methods, fields = count_members(body, m.group(2))
+        if "--members" in sys.argv:
+            print(f"{methods + fields:3} {methods:3} {fields:3} {m.group(2)} {path}")
+        if path.parts[0] not in MEMBER_FOLDERS:
+            continue
         if m.group(2) in MEMBER_EXCEPTIONS:
             most_methods, most_fields = MEMBER_EXCEPTIONS[m.group(2)]
             if methods > most_methods or fields > most_fields:
@@ -379,6 +424,8 @@ for path in sorted(pathlib.Path("screens").rglob("*")):
                                 f" (at most {most_methods} and {most_fields})")
         elif methods + fields > MAX_MEMBERS:
             findings.append(f"{path}: {m.group(2)} has {methods + fields} members (at most {MAX_MEMBERS})")
+    if path.parts[0] != "screens":
+        continue
     for m in FORWARDER.finditer(text):
         if m.group(1) in SEAMS:
             continue
