@@ -101,6 +101,7 @@ void CTransThread::SetJob(CTransferHost* host, CTransferJobOwner* owner, const T
     m_token = token;
     m_job = job;
     m_tally.recordTotal = OrderRecordCount(m_job.Order());
+    m_timer.Set(host, m_job.timerId, m_tools->timings.replyMs);
 }
 
 void CTransThread::Abandon()
@@ -159,7 +160,7 @@ void CTransThread::Begin()
     m_pOwner->JobActive(TRUE);
     // The greeting's wait and its resends run on the job's reply time too.
     m_answers.ledger.SetReplyTime(m_tools->timings.replyMs);
-    StartTimer();
+    m_timer.Start();
 }
 
 void CTransThread::OnSocketData()
@@ -178,8 +179,7 @@ void CTransThread::OnSocketData()
 void CTransThread::OnReplyTimeout()
 {
     if (m_reentry.busy > 0) {
-        StopTimer();
-        m_reentry.timeout = TRUE;
+        m_timer.HoldFiring();
         m_reentry.held = TRUE;
         return;
     }
@@ -195,10 +195,8 @@ void CTransThread::ResumeHeld()
     m_reentry.held = FALSE;
     OnSocketData();
     // An answer taken meanwhile stopped the timer, and with it the timeout.
-    if (m_reentry.timeout && m_reentry.busy == 0) {
-        m_reentry.timeout = FALSE;
+    if (m_reentry.busy == 0 && m_timer.TakeHeldFiring())
         OnReplyTimeout();
-    }
 }
 
 void CTransThread::Handle(const CScalePacketPoster::Item& item)
@@ -254,7 +252,7 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
         return;
     }
     if (packet.Is(ScaleCommand::Ack)) {
-        StopTimer();
+        m_timer.Stop();
         const ResendGuard resends = m_resends;
         m_resends.Reset();
         if (IsRecordStep(m_step))
@@ -282,7 +280,7 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
                 SendAck();
             return;
         }
-        StopTimer();
+        m_timer.Stop();
         m_resends.Reset();
         if (StopRequested())
             return;
@@ -291,7 +289,7 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
         // Only a read that awaits records has an end of data.
         if (!m_bAwaitingData)
             return;
-        StopTimer();
+        m_timer.Stop();
         SendAck();
         Complete();
         TellResultStepDone(*m_pOwnerView, IsSalesTotals(m_job.Order().kind));
@@ -313,7 +311,7 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
         return;
     }
     if (match == AnswerLedger::Match::Packet) {
-        StopTimer();
+        m_timer.Stop();
         m_answers.nak = *answer == AnswerLedger::Answer::Refused ? code : 0;
         if (code == 0) {
             m_resends.Reset();
@@ -327,10 +325,10 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
     if (m_answers.ledger.Owed() > 0 && !closing && !m_pOwnerView->GetEthernetStop()) {
         // No packet goes while an answer is owed, until its time has passed.
         m_answers.wait = AnswerWait::Copies;
-        StartTimer(std::max<UINT>(m_answers.ledger.OwedTimeLeft(GetTickCount()), 1));
+        m_timer.Start(std::max<UINT>(m_answers.ledger.OwedTimeLeft(GetTickCount()), 1));
         return;
     }
-    StopTimer();
+    m_timer.Stop();
     ProceedAfterAnswer();
 }
 
@@ -361,7 +359,7 @@ void CTransThread::BeginGrace()
     const DWORD now = GetTickCount();
     UINT ms = m_answers.ledger.QuietTime(m_tools->timings.graceMs);
     ms = std::max<UINT>(ms, m_answers.ledger.OwedTimeLeft(now));
-    StartTimer(ms);
+    m_timer.Start(ms);
 }
 
 void CTransThread::EndAfterGrace()
@@ -388,7 +386,7 @@ BOOL CTransThread::IsAnswerDue() const
 void CTransThread::OnNak(std::uint16_t code)
 {
     if (const char* text = NakText(code)) {
-        StopTimer();
+        m_timer.Stop();
         m_resends.Reset();
         if (m_step == S::TaskReset) {
             // The closing reset refused too: no reset again; the answers
@@ -416,7 +414,7 @@ void CTransThread::OnNak(std::uint16_t code)
         return;
     }
     if (code == static_cast<std::uint16_t>(NakCode::NoItem) && AwaitsRequestedData(m_step, m_bAwaitingData)) {
-        StopTimer();
+        m_timer.Stop();
         m_resends.Reset();
         if (StopRequested())
             return;
@@ -436,7 +434,7 @@ BOOL CTransThread::StopRequested()
 {
     if (!m_pOwnerView->GetEthernetStop())
         return FALSE;
-    StopTimer();
+    m_timer.Stop();
     m_bAwaitingData = FALSE;
     EndFailed("Trans Stopped");
     return TRUE;
@@ -481,7 +479,7 @@ void CTransThread::NoteCutLines()
 
 void CTransThread::StartJob()
 {
-    StopTimer();
+    m_timer.Stop();
     m_resends.Reset();
     m_tally.packetsSent = 0;
     m_tally.packetsReceived = 0;
@@ -598,7 +596,7 @@ void CTransThread::NextStep()
     // moves nothing on decides nothing. Either way the wait goes on under the timer.
     if (AwaitsRequestedData(m_step, m_bAwaitingData) || kind != nullptr || IsResultRead(m_job.Order().kind))
         m_bAwaitingData = TRUE;
-    StartTimer();
+    m_timer.Start();
 }
 
 void CTransThread::OnDataRecord(const ScalePacket* packet)
@@ -704,7 +702,7 @@ void CTransThread::SendAck()
 
 void CTransThread::SendPacket()
 {
-    StartTimer(ReplyTime());
+    m_timer.Start(ReplyTime());
     if (m_lastSent.Length() == 0)
         return;
     const std::span<const std::uint8_t> bytes = m_lastSent.Bytes();
@@ -717,28 +715,15 @@ void CTransThread::SendPacket()
         m_job.Scale().address, static_cast<long>(m_tally.packetsSent)));
 }
 
-void CTransThread::StartTimer(UINT ms)
-{
-    m_reentry.timeout = FALSE;
-    ::SetTimer(m_pOwnerView->GetTransferWindow(), static_cast<UINT_PTR>(m_job.timerId),
-        ms != 0 ? ms : m_tools->timings.replyMs);
-}
-
-void CTransThread::StopTimer()
-{
-    m_reentry.timeout = FALSE;
-    ::KillTimer(m_pOwnerView->GetTransferWindow(), static_cast<UINT_PTR>(m_job.timerId));
-}
-
 void CTransThread::TimedOut()
 {
-    StopTimer();
+    m_timer.Stop();
     if (IsClosed())
         return;
     if (m_answers.wait != AnswerWait::None) {
         // The owed answers whose time has passed are owed no more.
         if (const UINT left = m_answers.ledger.WaitOn(GetTickCount()); left > 0)
-            StartTimer(left);
+            m_timer.Start(left);
         else if (m_answers.wait == AnswerWait::Copies)
             ProceedAfterAnswer();
         else
@@ -766,7 +751,7 @@ void CTransThread::TimedOut()
 
 void CTransThread::CloseScale()
 {
-    StopTimer();
+    m_timer.Stop();
     m_bAwaitingData = FALSE;
     m_step = S::Close;
     m_pOwner->NoteJobEnding();

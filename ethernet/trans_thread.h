@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+#include "ethernet/job_reply_timer.h"
 #include "ethernet/read_copies.h"
 #include "ethernet/scale_packet_poster.h"
 #include "ethernet/sent_answers.h"
@@ -122,8 +123,6 @@ private:
     void SendNextRecord();
     void SendTaskReset();
     void RequestNext();
-    void StartTimer(UINT ms = 0); // 0: the reply time
-    void StopTimer();
 
     CTransferHost* m_pOwnerView = nullptr;
     CTransferJobOwner* m_pOwner = nullptr;
@@ -146,9 +145,9 @@ private:
     // A call of the job on the stack (its box open) holds what comes for it.
     struct Reentry {
         int busy = 0; // calls of the job on the stack
-        BOOL held = FALSE; // packets came meanwhile
-        BOOL timeout = FALSE; // the timer fired meanwhile
+        BOOL held = FALSE; // packets or the timer's firing came meanwhile
     } m_reentry;
+    JobReplyTimer m_timer; // its firing meanwhile held too
     BOOL m_bEnded = FALSE;
     BOOL m_bActive = FALSE; // counted in the registry's active jobs
     ResendGuard m_resends { kTcpResendLimit };
