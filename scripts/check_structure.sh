@@ -33,7 +33,8 @@
 #     call of the application folders names a control by a bare number of
 #     three or more digits: the ids are named in resources/calvorn_ids.h and
 #     resources/tarnel_ids.h, which the resource scripts share.
-#  8. No class in screens/ has more than 60 members in all: member functions
+#  8. No class in screens/, nor in the transports' folders ethernet/, serial/
+#     and transfer/, has more than 60 members in all: member functions
 #     (as counted in 2, but in every section) and data members, static ones
 #     and both sides of an #if included. Each declarator of a statement counts
 #     (int a, b : 3; is two), so does one declared with its own nested type
@@ -342,7 +343,7 @@ for folder in APP_FOLDERS + ["db", "controls", "app"]:
             findings.append(f"{path}:{line}: a control id by number (resources/*_ids.h names them)")
 
 MAX_MEMBERS = 60
-MEMBER_FOLDERS = ["screens"]
+MEMBER_FOLDERS = ["transfer", "ethernet", "serial", "screens"]
 # The work screen itself: the framework's overrides and the parts it holds.
 MEMBER_EXCEPTIONS = {"CKindOfView": (79, 39)}
 
