@@ -32,7 +32,9 @@ protected:
     void SetUp() override
     {
         WorkScreenFixture::SetUp();
-        CReservationTransThread::SetReplyTimeout(60);
+        // A scale here answers unless a test says otherwise: a reply timer
+        // that a loaded machine outlasts would resend, and the scale would
+        // hold more packets than the run sent.
         CReservationTransThread::SetConnectTimeout(2000);
         LogIn("kim");
         SetClock(CTime(2007, 3, 5, 9, 6, 30));
@@ -203,6 +205,11 @@ TEST_F(ReservationRunTest, EveryWaitForTheScaleEndsWithAReport)
         SCOPED_TRACE(c.name);
         MessageBoxScript::Reset();
         const std::size_t before = ReportLines().size();
+        // Only a run its reply timer ends waits on the timer; the greeting
+        // is waited for with it too, four times over.
+        const bool timesOut = std::string(c.report) == "3 times out";
+        CReservationTransThread::SetReplyTimeout(
+            timesOut ? static_cast<UINT>(TestDeadline(std::chrono::milliseconds(150)).count()) : 60000);
         TcpScale scale;
         ASSERT_TRUE(scale.Start(c.script));
         SetClock(CTime(2007, 3, 5, 9, 6, 30));
@@ -214,12 +221,12 @@ TEST_F(ReservationRunTest, EveryWaitForTheScaleEndsWithAReport)
         const CString count = CString::Formatted("%d of 2 records sent", c.acked);
         EXPECT_EQ(ReportOf(ReportLines().back()), (CString(c.report) + ", " + count).Str());
         EXPECT_EQ(scale.Received().size(), c.packets);
-        if (std::string(c.report) == "3 times out") {
+        if (timesOut) {
             for (const TcpPacket& p : scale.Received())
                 EXPECT_EQ(p.payload, scale.Received()[0].payload); // the same packet again
         }
         std::vector<CString> boxes;
-        if (std::string(c.report) == "3 times out")
+        if (timesOut)
             boxes.push_back(Named(number, scale.Address(), "3 times out"));
         boxes.push_back(Named(number, scale.Address(), CString(c.how) + ", " + count + "."));
         EXPECT_EQ(Boxes(), boxes);
@@ -324,7 +331,6 @@ TEST_F(ReservationRunTest, AnEveryDayReservationRunsOnceEachDay)
 
 TEST_F(ReservationRunTest, DeletingARunningReservationEndsItWithoutAReport)
 {
-    CReservationTransThread::SetReplyTimeout(60000);
     TcpScale scale;
     ASSERT_TRUE(scale.Start([](const TcpPacket& p, std::size_t) {
         return p.command == 3 ? TcpReply::Silence() : TcpReply::Ack();
@@ -469,7 +475,6 @@ TEST_F(ReservationRunTest, SetupStartsOneThreadPerScaleWithThePickedItems)
     Switch(Screen::Item, "Item_Read", "kim", db);
     ASSERT_EQ(Grid().GetRowCount(), 5);
     DragCells(3, 2);
-    CReservationTransThread::SetReplyTimeout(60000); // both scales answer
     TcpScale a;
     TcpScale b;
     ASSERT_TRUE(a.Start());
@@ -523,7 +528,6 @@ TEST_F(ReservationRunTest, SetupStartsOneThreadPerScaleWithThePickedItems)
 
 TEST_F(ReservationRunTest, ReplyTimersReachTheThreadOfTheirSlot)
 {
-    CReservationTransThread::SetReplyTimeout(60000);
     TcpScale a;
     TcpScale b;
     ASSERT_TRUE(a.Start([](const TcpPacket&, std::size_t) { return TcpReply::Silence(); }));
