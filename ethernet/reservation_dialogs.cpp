@@ -10,6 +10,7 @@
 #include "protocol/data_kinds.h"
 #include "protocol/record_values.h"
 #include "transfer/scale_register.h"
+#include "transfer/transfer_order.h"
 
 namespace {
 
@@ -360,18 +361,12 @@ void CScaleListDlg::OnAllSelect()
     m_picker.SelectAll(Checked(*this, IDC_SCALE_LIST_ALL_SELECT));
 }
 
-CString CScaleListDlg::GetChosenAddress(const CString& line)
-{
-    const int at = line.Find("IP=");
-    return at < 0 ? CString() : line.Mid(at + 3);
-}
-
 void CScaleListDlg::OnOK()
 {
     m_strResult.Empty();
     const std::vector<CString> chosen = m_picker.GetChosen();
     for (const CString& line : chosen)
-        m_strResult += GetChosenAddress(line) + "\r\n";
+        m_strResult += AddressOfScaleLine(line) + "\r\n";
     m_nCount = static_cast<int>(chosen.size());
     EndDialog(IDOK);
 }

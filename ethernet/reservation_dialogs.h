@@ -85,8 +85,6 @@ public:
     void OnSelect();
     void OnRemove();
     void OnAllSelect();
-    // The text behind "IP=" of a list line.
-    static CString GetChosenAddress(const CString& line);
 
     // DbReplyRow text of [scale_name], [ip] rows, or "FALSE"; before DoModal.
     void SetRows(const CString& rows) { m_strRows = rows; }

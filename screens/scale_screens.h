@@ -47,7 +47,7 @@ public:
     int GetComPort() const { return m_nComPort; }
     // The communication dialog (141), modeless, shown by OnCommSetup.
     CCommSetupDlg& CommSetupDialog() { return m_commSetupDlg; }
-    // The address behind "IP=" of chosen-scale line index ("" for none).
+    // The address behind the last ", IP=" of chosen-scale line index ("" for none).
     CString GetScaleIpFromList(int index) const;
 
     // ---- The register screen ------------------------------------------------------

@@ -1,11 +1,25 @@
 #include "transfer/transfer_order.h"
 
 #include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Where the line's last key starts, or -1: a name may hold any key, the
+// field after it holds none.
+int LastOf(const CString& line, std::string_view key)
+{
+    const std::size_t at = line.View().rfind(key);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+} // namespace
 
 CString AddressOfScaleLine(const CString& line)
 {
-    const int at = line.Find("IP=");
-    return at < 0 ? CString() : line.Mid(at + 3);
+    constexpr std::string_view kAddress = ", IP=";
+    const int at = LastOf(line, kAddress);
+    return at < 0 ? CString() : line.Mid(at + static_cast<int>(kAddress.size()));
 }
 
 CString NameOfScaleLine(const CString& line)
@@ -15,13 +29,13 @@ CString NameOfScaleLine(const CString& line)
     if (at < 0)
         return CString();
     const int start = at + static_cast<int>(sizeof kName) - 1;
-    const int end = line.Find(',', start);
-    return end < 0 ? line.Mid(start) : line.Mid(start, end - start);
+    const int end = LastOf(line, ", ");
+    return end < start ? line.Mid(start) : line.Mid(start, end - start);
 }
 
 std::array<char, 2> IdOfScaleLine(const CString& line)
 {
-    const int at = line.Find("ID=");
+    const int at = LastOf(line, "ID=");
     const CString id = at < 0 ? CString() : line.Mid(at + 3);
     if (id.GetLength() >= 2)
         return { id[0], id[1] };

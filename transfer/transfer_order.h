@@ -18,11 +18,11 @@ class CTransferScreenHost;
 
 enum class TransferLink { Tcp, Serial };
 
-// A chosen scale's list line ("Scale name = <name>, IP=<address>, Scale
-// ID=<id>") and what the transports read of it.
+// A chosen scale's list line ("Scale name = <name>, IP=<address>" or
+// "Scale name = <name>, Scale ID=<id>") and what the transports read of it.
 struct OrderScale {
     CString line;
-    CString address; // behind "IP="
+    CString address; // behind the last ", IP="
     CString name; // behind "Scale name = ", up to its comma
     std::array<char, 2> id { '0', '0' }; // the two ID characters
     // TCP reads: where this scale's records go ("": the order's target).
@@ -31,11 +31,12 @@ struct OrderScale {
 
 [[nodiscard]] OrderScale ParseScaleLine(const CString& line);
 [[nodiscard]] std::vector<OrderScale> ParseScaleLines(const std::vector<CString>& lines);
-// The text after "IP=" of a list line.
+// The text after the line's last ", IP=" (a name may hold "IP=").
 [[nodiscard]] CString AddressOfScaleLine(const CString& line);
-// The text after "Scale name = ", up to its comma.
+// The text after "Scale name = ", up to the line's last ", ".
 [[nodiscard]] CString NameOfScaleLine(const CString& line);
-// The text after "ID=": its first two characters, or "0" and its only one.
+// The text after the line's last "ID=": its first two characters, or "0" and
+// its only one.
 [[nodiscard]] std::array<char, 2> IdOfScaleLine(const CString& line);
 
 struct TransferOrder {

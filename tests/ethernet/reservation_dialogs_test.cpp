@@ -397,8 +397,9 @@ TEST_F(ReservationDialogTest, ScalesComeFromTheManagersRegister)
 TEST_F(ReservationDialogTest, ScaleListSelectsRemovesAndSelectsAll)
 {
     CScaleListDlg dialog;
-    dialog.SetRows("a\tjo/1.1.1.1\tjo/b\tjo/NULL\tjo/c\tjo/3.3.3.3\tjo/");
-    const CString a = "Scale name = a, IP=1.1.1.1", c = "Scale name = c, IP=3.3.3.3";
+    // A name may hold "IP=": the address is what follows the last ", IP=".
+    dialog.SetRows("a\tjo/1.1.1.1\tjo/b\tjo/NULL\tjo/SHIP=2\tjo/3.3.3.3\tjo/");
+    const CString a = "Scale name = a, IP=1.1.1.1", c = "Scale name = SHIP=2, IP=3.3.3.3";
     std::vector<std::vector<CString>> chosen;
     std::vector<CString> offered;
     const INT_PTR result = Run(dialog, [&](CDialog& d) {
@@ -437,8 +438,6 @@ TEST_F(ReservationDialogTest, ScaleListSelectsRemovesAndSelectsAll)
         (std::vector<std::vector<CString>> { {}, { a, a, c }, { a, c }, { a, c }, { a, c }, {}, { c } }));
     EXPECT_EQ(dialog.GetResult(), "3.3.3.3\r\n");
     EXPECT_EQ(dialog.GetCount(), 1);
-    EXPECT_EQ(CScaleListDlg::GetChosenAddress("Scale name = x, IP=9.9.9.9"), "9.9.9.9");
-    EXPECT_EQ(CScaleListDlg::GetChosenAddress("no address"), "");
 }
 
 TEST_F(ReservationDialogTest, ScaleListButtonsShowTheirCaptionsWhole)

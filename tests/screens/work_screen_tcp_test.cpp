@@ -54,12 +54,13 @@ protected:
         return PumpUntil(
             [&] { return m_screen->Transfers().GetTransports()->Jobs().JobCount() == 0; }, deadline);
     }
-    void ChooseScales(const std::vector<const TcpScale*>& scales)
+    // Each scale named "S" unless names gives its name.
+    void ChooseScales(const std::vector<const TcpScale*>& scales, const std::vector<const char*>& names = {})
     {
         m_screen->Scales().CommSettings().ClearChosen();
-        for (const TcpScale* s : scales)
-            m_screen->Scales().CommSettings().AddChosen(
-                CString("Scale name = S, IP=") + s->Address().c_str());
+        for (std::size_t i = 0; i < scales.size(); ++i)
+            m_screen->Scales().CommSettings().AddChosen(CString("Scale name = ")
+                + (i < names.size() ? names[i] : "S") + ", IP=" + scales[i]->Address().c_str());
     }
     // Boxes of the text, alone or after the scale's name (several scales).
     std::size_t Boxes(const char* text) const
@@ -153,7 +154,7 @@ TEST_F(WorkScreenTcpTest, SendAllReachesEveryScaleOfTheListAndClearsTheActiveFla
     TcpScale b;
     ASSERT_TRUE(a.Start(first.Script(), TcpScale::Greeting::WelcomeNuls));
     ASSERT_TRUE(b.Start(second.Script()));
-    ChooseScales({ &a, &b });
+    ChooseScales({ &a, &b }, { "S", "SHIP=2" }); // a name may hold "IP="
     m_screen->Transfers().GetTransports()->Jobs().SetTimings({ 60000, 2000, 1000 }); // both answer
     MessageBoxScript::Reset();
     MessageBoxScript::PushAnswer(IDYES);
@@ -174,8 +175,8 @@ TEST_F(WorkScreenTcpTest, SendAllReachesEveryScaleOfTheListAndClearsTheActiveFla
     }
     EXPECT_EQ(Boxes("Trans Complete"), 2u);
     const auto records = MessageBoxScript::Records();
-    for (const TcpScale* scale : { &a, &b }) {
-        const CString named = CString("S (") + scale->Address().c_str() + "): Trans Complete";
+    for (const auto& [scale, name] : { std::pair { &a, "S" }, std::pair { &b, "SHIP=2" } }) {
+        const CString named = CString(name) + " (" + scale->Address().c_str() + "): Trans Complete";
         EXPECT_EQ(
             std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.text == named; }), 1)
             << named;

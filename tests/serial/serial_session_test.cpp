@@ -883,18 +883,31 @@ TEST_F(SerialTransferTest, StopEndsTheSessionOfEveryJoinedScale)
     }
 }
 
-TEST(ScaleIdOfLineTest, TheTwoCharactersAfterId)
+TEST(ScaleLineTest, NameAddressAndIdOfEachLine)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "Scale name = A, Scale ID=7", "07" },
-        { "Scale name = A, Scale ID=123", "12" },
-        { "Scale name = A, IP=10.0.0.1", "00" },
-        { "Scale name = A, Scale ID=", "00" },
-        { "ID=5", "05" },
+    // A name may hold a comma, "IP=" or "ID=": the field after it holds none.
+    const struct {
+        const char* line;
+        const char* name;
+        const char* address;
+        const char* id;
+    } cases[] = {
+        { "Scale name = A, Scale ID=7", "A", "", "07" },
+        { "Scale name = A, Scale ID=123", "A", "", "12" },
+        { "Scale name = A, IP=10.0.0.1", "A", "10.0.0.1", "00" },
+        { "Scale name = A, Scale ID=", "A", "", "00" },
+        { "ID=5", "", "", "05" },
+        { "Scale name = SHIP=2, IP=10.0.0.9", "SHIP=2", "10.0.0.9", "00" },
+        { "Scale name = X, IP=1.1.1.1, IP=10.0.0.3", "X, IP=1.1.1.1", "10.0.0.3", "00" },
+        { "Scale name = SID=9, Scale ID=4", "SID=9", "", "04" },
+        { "Scale name = Front, left, IP=10.0.0.4", "Front, left", "10.0.0.4", "00" },
+        { "Scale name = B", "B", "", "00" },
     };
-    for (const auto& [line, id] : cases) {
-        const auto got = IdOfScaleLine(line);
-        EXPECT_EQ(std::string(got.begin(), got.end()), id) << line;
+    for (const auto& c : cases) {
+        const OrderScale scale = ParseScaleLine(c.line);
+        EXPECT_EQ(scale.name, c.name) << c.line;
+        EXPECT_EQ(scale.address, c.address) << c.line;
+        EXPECT_EQ(std::string(scale.id.begin(), scale.id.end()), c.id) << c.line;
     }
 }
 
