@@ -517,11 +517,14 @@ TEST_F(WorkerTest, ARequestIsInFlightFromItsEventUntilItsDoneIsAnswered)
     worker.SetEvent();
     ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs));
 
-    // A stray wake-up is over once the worker has looked at the mailbox.
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-    worker.SetEvent();
-    EXPECT_TRUE(worker.IsRequestInFlight());
-    ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs));
+    // A stray wake-up is over once the worker has looked at the mailbox; it
+    // counts from the wake-up on, however soon the worker runs, every time.
+    for (int i = 0; i < 50; ++i) {
+        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
+        worker.SetEvent();
+        EXPECT_TRUE(worker.IsRequestInFlight()) << i;
+        ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs)) << i;
+    }
 
     // The note of a received record is never served, even when a wake-up
     // finds it: its statement stays in the mailbox, nothing is replied.
