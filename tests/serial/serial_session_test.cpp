@@ -270,6 +270,10 @@ TEST_F(SerialTransferTest, ARefusalIsToldAndEndsTheSession)
         { TransferCommand::Trans, FromHex("23 20 05 00 07 00"),
             { "5...7", "scale data length error",
                 Ending("07", "Trans Failed (scale data length error)", "0 of 1 records sent.") } },
+        // Only a data length error's refusal shows its two numbers.
+        { TransferCommand::Trans, FromHex("25 20 05 00 07 00"),
+            { "scale memory full",
+                Ending("07", "Trans Failed (scale memory full)", "0 of 1 records sent.") } },
         { TransferCommand::Recv, FromHex("25 20"),
             { "scale memory full",
                 Ending(
@@ -484,7 +488,13 @@ TEST_F(SerialTransferTest, ALongRecordGoesInPiecesAndABadAnswerRepeatsOnlyItsPie
 {
     SerialScaleModel model({ "07" });
     std::atomic<bool> spoil { false };
+    std::atomic<bool> refuse { false };
     model.SetCorrupt([&](const SerialFrame& f) { return f.pieceNumber == 2 && spoil.exchange(false); });
+    model.SetRefusal([&](const SerialFrame& f) -> std::optional<std::uint16_t> {
+        if (refuse && f.pieceNumber == 1)
+            return 0x2025;
+        return std::nullopt;
+    });
     StartLine(model);
     std::vector<std::string> row { "5" };
     std::string text;
@@ -511,6 +521,20 @@ TEST_F(SerialTransferTest, ALongRecordGoesInPiecesAndABadAnswerRepeatsOnlyItsPie
     EXPECT_EQ(Frames().back().command, kEndJoin);
     const std::string sent = Ending("07", "Trans Complete", "1 of 1 records sent.");
     EXPECT_EQ(Texts(), (std::vector<std::string> { sent, sent }));
+
+    // The first piece refused: no other piece goes, and the end is answered.
+    refuse = true;
+    MessageBoxScript::Reset();
+    Run(TransferCommand::Trans, DataKind::Add, TransferScope::All, { Line("07") });
+    const auto frames = Frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[frames.size() - 2].pieceNumber, 1);
+    EXPECT_EQ(frames.back().command, kEndJoin);
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> {
+            "scale memory full", Ending("07", "Trans Failed (scale memory full)", "0 of 1 records sent.") }));
+    ExpectWalkEnded();
+    m_line.Stop(); // the scripts read locals of this test
 }
 
 // The line cuts the scale's answer to the first record (its closing
