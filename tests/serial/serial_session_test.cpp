@@ -926,6 +926,8 @@ TEST(ScaleLineTest, NameAddressAndIdOfEachLine)
         { "Scale name = SID=9, Scale ID=4", "SID=9", "", "04" },
         { "Scale name = Front, left, IP=10.0.0.4", "Front, left", "10.0.0.4", "00" },
         { "Scale name = B", "B", "", "00" },
+        { "Scale name = , IP=10.0.0.6", "", "10.0.0.6", "00" },
+        { ", IP=10.0.0.5", "", "10.0.0.5", "00" },
     };
     for (const auto& c : cases) {
         const OrderScale scale = ParseScaleLine(c.line);
