@@ -859,15 +859,17 @@ TEST_F(SerialTransferTest, StopEndsTheSessionOfEveryJoinedScale)
         { { Line("05"), Line("09") }, "09", { "1024@09" }, " Not joined, sent nothing: S05 (ID 05)." },
     };
     SerialScaleModel model({ "01", "03", "07", "09" });
-    // The watched scale keeps silent after its third record until the stop
-    // is asked, so the walk cannot end on its own first.
+    // Records after the third, to the watched scale or to all in a broadcast,
+    // go unanswered until the stop is asked, so the walk cannot end on its own
+    // first. Held by number: a resend of an earlier record, after an answer
+    // late under load, is answered.
     std::atomic<const char*> watched { nullptr };
-    std::atomic<int> records { 0 };
     std::atomic<bool> hold { true };
     StartScript([&, script = model.Script()](const SerialFrame& frame, std::size_t index) {
-        constexpr std::uint16_t kRecordCommand = 0x0003;
         const char* id = watched.load();
-        if (hold && id && frame.scaleId == id && frame.command == kRecordCommand && ++records > 3)
+        const bool toWatched = id && (frame.scaleId == id || frame.scaleId == "99");
+        if (hold && toWatched && frame.command == kRecord && frame.payload.size() >= 6
+            && (frame.payload[2] > 3 || frame.payload[3] || frame.payload[4] || frame.payload[5]))
             return SerialReply::Silence();
         return script(frame, index);
     });
@@ -878,12 +880,12 @@ TEST_F(SerialTransferTest, StopEndsTheSessionOfEveryJoinedScale)
     m_screen->SetDataRows(rows);
     for (const Case& c : cases) {
         MessageBoxScript::Reset();
-        records = 0;
         hold = true;
         watched = c.watched;
         Begin(TransferCommand::Trans, DataKind::Item, TransferScope::All, c.lines);
         ASSERT_TRUE(
-            PumpUntil([&] { return model.TablesOf(c.watched)[0].size() >= 3; }, std::chrono::seconds(10)));
+            PumpUntil([&] { return model.TablesOf(c.watched)[0].size() >= 3; }, std::chrono::seconds(10)))
+            << c.watched;
         EXPECT_FALSE(m_screen->m_itemButtons || m_screen->m_scaleButtons) << "greyed while the walk runs";
         m_screen->Transfer().Stop();
         hold = false;
