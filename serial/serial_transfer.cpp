@@ -32,15 +32,13 @@ std::array<char, 2> CSerialTransfer::GetBroadcastScaleId(int index) const
 // the line names none.
 CString CSerialTransfer::ScaleLabel(int at, ScaleId scaleId) const
 {
-    const CString line = at >= 0 && at < static_cast<int>(m_scales.size())
-        ? m_scales[static_cast<std::size_t>(at)].line
-        : CString();
-    const int name = line.Find("Scale name = ");
-    const int comma = line.Find(',');
     const CString id(std::string(scaleId.begin(), scaleId.end()).c_str());
-    if (name < 0 || comma < name)
+    if (at < 0 || at >= static_cast<int>(m_scales.size()))
         return "scale " + id;
-    return CString::Formatted("%s (ID %s)", line.Mid(name + 13, comma - name - 13), id);
+    const OrderScale& scale = m_scales[static_cast<std::size_t>(at)];
+    if (!NamesScaleBeforeItsField(scale.line))
+        return "scale " + id;
+    return CString::Formatted("%s (ID %s)", scale.name, id);
 }
 
 CString CSerialTransfer::GetCurrentScaleLabel() const

@@ -1,6 +1,7 @@
 #include "transfer/transfer_order.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -11,6 +12,18 @@ int LastOf(const CString& line, std::string_view key)
 {
     const std::size_t at = line.View().rfind(key);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// Where the name begins, behind the key the register wrote in either
+// language, or -1.
+int NameStart(const CString& line)
+{
+    for (std::string_view key : { std::string_view("Scale name = "), std::string_view("저울명 = ") }) {
+        const int at = line.Find(std::string(key).c_str());
+        if (at >= 0)
+            return at + static_cast<int>(key.size());
+    }
+    return -1;
 }
 
 } // namespace
@@ -24,13 +37,17 @@ CString AddressOfScaleLine(const CString& line)
 
 CString NameOfScaleLine(const CString& line)
 {
-    constexpr char kName[] = "Scale name = ";
-    const int at = line.Find(kName);
-    if (at < 0)
+    const int start = NameStart(line);
+    if (start < 0)
         return CString();
-    const int start = at + static_cast<int>(sizeof kName) - 1;
     const int end = LastOf(line, ", ");
     return end < start ? line.Mid(start) : line.Mid(start, end - start);
+}
+
+bool NamesScaleBeforeItsField(const CString& line)
+{
+    const int start = NameStart(line);
+    return start >= 0 && LastOf(line, ", ") >= start;
 }
 
 std::array<char, 2> IdOfScaleLine(const CString& line)

@@ -19,11 +19,12 @@ class CTransferScreenHost;
 enum class TransferLink { Tcp, Serial };
 
 // A chosen scale's list line ("Scale name = <name>, IP=<address>" or
-// "Scale name = <name>, Scale ID=<id>") and what the transports read of it.
+// "Scale name = <name>, Scale ID=<id>"; "저울명 = <name>, ..." in Korean) and
+// what the transports read of it.
 struct OrderScale {
     CString line;
     CString address; // behind the last ", IP="
-    CString name; // behind "Scale name = ", up to its comma
+    CString name; // behind "Scale name = ", up to the line's last ", "
     std::array<char, 2> id { '0', '0' }; // the two ID characters
     // TCP reads: where this scale's records go ("": the order's target).
     CString database;
@@ -33,8 +34,10 @@ struct OrderScale {
 [[nodiscard]] std::vector<OrderScale> ParseScaleLines(const std::vector<CString>& lines);
 // The text after the line's last ", IP=" (a name may hold "IP=").
 [[nodiscard]] CString AddressOfScaleLine(const CString& line);
-// The text after "Scale name = ", up to the line's last ", ".
+// The text after "Scale name = " (or "저울명 = "), up to the line's last ", ".
 [[nodiscard]] CString NameOfScaleLine(const CString& line);
+// Whether the line names its scale ahead of its address or ID field.
+[[nodiscard]] bool NamesScaleBeforeItsField(const CString& line);
 // The text after the line's last "ID=": its first two characters, or "0" and
 // its only one.
 [[nodiscard]] std::array<char, 2> IdOfScaleLine(const CString& line);

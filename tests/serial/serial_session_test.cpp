@@ -217,6 +217,8 @@ TEST_F(SerialTransferTest, ARefusedResetNamesTheScaleOfItsLine)
         { "Scale name = Front Desk, Scale ID=7", "Front Desk (ID 07)" },
         { "Scale ID=07", "scale 07" },
         { "Scale ID=07, Scale name = Back", "scale 07" },
+        { "저울명 = 앞, 저울 ID=7", "앞 (ID 07)" },
+        { "Scale name = Front, left, Scale ID=7", "Front, left (ID 07)" },
     };
     for (const auto& [line, label] : lines) {
         MessageBoxScript::Reset();
@@ -930,6 +932,8 @@ TEST(ScaleLineTest, NameAddressAndIdOfEachLine)
         { "Scale name = B", "B", "", "00" },
         { "Scale name = , IP=10.0.0.6", "", "10.0.0.6", "00" },
         { ", IP=10.0.0.5", "", "10.0.0.5", "00" },
+        { "저울명 = 앞, IP=10.0.0.8", "앞", "10.0.0.8", "00" },
+        { "저울명 = B, 저울 ID=5", "B", "", "05" },
     };
     for (const auto& c : cases) {
         const OrderScale scale = ParseScaleLine(c.line);
