@@ -63,13 +63,17 @@ bool CScaleLink::OnStop(const Mailbox& box)
 {
     if (!m_pWalk->GetSerialStop() || m_bStopLatched)
         return false;
+    // A session already ending (its ENDJOIN or the closing pass) ends as it goes.
+    const bool broadcast = box.mode == TransferCommand::BroadTrans;
+    if (box.step == W::AllEndJoin || (box.step == W::EndJoin && !broadcast))
+        return false;
     m_bStopLatched = true;
     m_ending.SetHow("Trans Stopped");
     if (box.reply == W::Report && box.status == W::Ok)
         m_ending.NoteAccepted(box.step, m_nRecordIndex);
     if (box.step == W::Open)
         m_frames.SendClose(); // nothing joined yet: nothing to end
-    else if (box.mode == TransferCommand::BroadTrans)
+    else if (broadcast)
         StartClosingPass();
     else
         m_frames.SendEndJoin();

@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "protocol/link_frame.h"
 #include "tests/serial/serial_transfer_fixture.h"
@@ -128,6 +133,65 @@ TEST_F(SerialTransferTest, EachScalesReadStartsWithItsRequestUnanswered)
     EXPECT_EQ(Rows(m_screen->m_receivedPaths[1].second, "SELECT [item_num], [item_name] FROM [Item]"),
         std::vector<std::string> { "1|b" });
     ExpectWalkEnded();
+    m_line.Stop(); // the script reads locals of this test
+}
+
+// A stop that comes while the session already ends, its ENDJOIN (or the
+// broadcast's closing pass) unanswered, ends it as without the stop: each
+// scale is told the end once and the ending is the same.
+TEST_F(SerialTransferTest, StopWhileTheEndIsAwaitedTellsTheEndOnce)
+{
+    const std::vector<CString> cases[] = { { Line("07") }, { Line("01"), Line("03") } };
+    SerialScaleModel model({ "01", "03", "07" });
+    // While held, an ENDJOIN is answered only once the stop has been asked.
+    std::mutex lock;
+    std::condition_variable released;
+    bool hold = false;
+    const auto setHold = [&](bool on) {
+        std::lock_guard<std::mutex> guard(lock);
+        hold = on;
+        released.notify_all();
+    };
+    StartScript([&, script = model.Script()](const SerialFrame& frame, std::size_t index) {
+        if (!frame.join && frame.command == kEndJoin) {
+            std::unique_lock<std::mutex> guard(lock);
+            released.wait_for(guard, TestDeadline(std::chrono::seconds(5)), [&] { return !hold; });
+        }
+        return script(frame, index);
+    });
+    m_screen->SetDataRows(ItemRows(2));
+    for (const std::vector<CString>& lines : cases) {
+        MessageBoxScript::Reset();
+        setHold(false);
+        Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, lines);
+        const std::vector<std::string> unstopped = Texts();
+        MessageBoxScript::Reset();
+        const std::size_t before = Frames().size();
+        setHold(true);
+        Begin(TransferCommand::Trans, DataKind::Item, TransferScope::All, lines);
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::vector<SerialFrame> frames = Frames();
+            return std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
+                [](const SerialFrame& f) { return !f.join && f.command == kEndJoin; });
+        }));
+        m_screen->Transfer().Stop();
+        setHold(false);
+        ASSERT_TRUE(PumpUntil([&] { return !m_screen->Transfer().IsRunning(); }, std::chrono::seconds(10)));
+
+        // A resend keeps its number; a second end would have its own.
+        std::set<std::pair<std::string, std::uint16_t>> ends;
+        std::size_t endFrames = 0;
+        const std::vector<SerialFrame> frames = Frames();
+        for (auto f = frames.begin() + static_cast<std::ptrdiff_t>(before); f != frames.end(); ++f) {
+            if (!f->join && f->command == kEndJoin) {
+                ends.insert({ f->scaleId, f->sequence });
+                ++endFrames;
+            }
+        }
+        EXPECT_EQ(ends.size(), lines.size()) << endFrames << " end frames";
+        EXPECT_EQ(Texts(), unstopped);
+        ExpectWalkEnded();
+    }
     m_line.Stop(); // the script reads locals of this test
 }
 
