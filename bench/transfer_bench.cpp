@@ -32,23 +32,40 @@ struct Result {
     bool complete = false;
 };
 
-Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemory::Mode mode)
-{
+// Simulated scales that answer as mode says, each started and added to the
+// order in turn.
+struct SimulatedScales {
     std::vector<std::unique_ptr<scalesim::ScaleMemory>> memories;
     std::vector<std::unique_ptr<scalesim::TcpScale>> sims;
+
+    void Start(TransferOrder& order, int count, scalesim::ScaleMemory::Mode mode)
+    {
+        for (int i = 0; i < count; ++i) {
+            memories.push_back(std::make_unique<scalesim::ScaleMemory>(mode));
+            sims.push_back(std::make_unique<scalesim::TcpScale>());
+            if (!sims.back()->Start(memories.back()->Script())) {
+                std::fprintf(stderr, "cannot start simulator %d\n", i);
+                std::exit(1);
+            }
+            order.scales.push_back(ScaleAt(CString(sims.back()->Address())));
+        }
+    }
+};
+
+TransferOrder ItemSendToAll()
+{
     TransferOrder order;
     order.command = TransferCommand::Trans;
     order.kind = DataKind::Item;
     order.scope = TransferScope::All;
-    for (int i = 0; i < scales; ++i) {
-        memories.push_back(std::make_unique<scalesim::ScaleMemory>(mode));
-        sims.push_back(std::make_unique<scalesim::TcpScale>());
-        if (!sims.back()->Start(memories.back()->Script())) {
-            std::fprintf(stderr, "cannot start simulator %d\n", i);
-            std::exit(1);
-        }
-        order.scales.push_back(ScaleAt(CString(sims.back()->Address())));
-    }
+    return order;
+}
+
+Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemory::Mode mode)
+{
+    TransferOrder order = ItemSendToAll();
+    SimulatedScales simulated;
+    simulated.Start(order, scales, mode);
     MessageBoxScript::Reset();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
@@ -62,13 +79,13 @@ Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemor
     r.recordsPerSecond = total / seconds;
     r.uiMicrosPerRecord = cpu * 1e6 / total;
     r.complete = true;
-    for (const auto& m : memories)
+    for (const auto& m : simulated.memories)
         r.complete = r.complete && m->Table(0).size() == static_cast<std::size_t>(records);
     for (const MessageBoxRecord& box : MessageBoxScript::Records())
         r.complete = r.complete
             && (box.text == "Trans Complete"
                 || box.text.View().ends_with(": Trans Complete")); // named with several
-    sims.clear();
+    simulated.sims.clear();
     return r;
 }
 
@@ -77,26 +94,16 @@ Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemor
 void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSeconds)
 {
     scalesim::OffScale off;
-    std::vector<std::unique_ptr<scalesim::ScaleMemory>> memories;
-    std::vector<std::unique_ptr<scalesim::TcpScale>> sims;
-    TransferOrder order;
-    order.command = TransferCommand::Trans;
-    order.kind = DataKind::Item;
-    order.scope = TransferScope::All;
+    TransferOrder order = ItemSendToAll();
     if (!off.Start()) {
         std::fprintf(stderr, "cannot hold the address of the scale that is off\n");
         std::exit(1);
     }
     order.scales.push_back(ScaleAt(CString(off.Address())));
-    for (int i = 1; i < scales; ++i) {
-        memories.push_back(std::make_unique<scalesim::ScaleMemory>());
-        sims.push_back(std::make_unique<scalesim::TcpScale>());
-        if (!sims.back()->Start(memories.back()->Script())) {
-            std::fprintf(stderr, "cannot start simulator %d\n", i);
-            std::exit(1);
-        }
-        order.scales.push_back(ScaleAt(CString(sims.back()->Address())));
-    }
+    SimulatedScales simulated;
+    simulated.Start(order, scales - 1, scalesim::ScaleMemory::Mode::Normal);
+    const auto& sims = simulated.sims;
+    const auto& memories = simulated.memories;
     MessageBoxScript::Reset();
     const auto start = std::chrono::steady_clock::now();
     auto elapsed
@@ -148,7 +155,7 @@ void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSe
     std::printf("\n\"Trans Complete\": %d of %d; holding all %d records: %d of %d; ended while the box was "
                 "open: %d of %d; the last at %.2f s\n",
         complete, scales - 1, records, whole, scales - 1, inside, scales - 1, last);
-    sims.clear();
+    simulated.sims.clear();
 }
 
 } // namespace

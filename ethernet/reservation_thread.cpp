@@ -13,7 +13,7 @@ std::atomic<UINT> g_replyTimeoutMs { 3000 };
 std::atomic<int> g_connectTimeoutMs { 3000 };
 std::atomic<UINT_PTR> g_lastToken { 0 };
 // The least wait, after the closing reset's answer, for answers still on their
-// way; it grows with the scale's slowest answer.
+// way; it grows with the time of the scale's last answer.
 constexpr UINT kLeastGraceMs = 20;
 
 } // namespace

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "db/record_sql.h"
-#include "db/store_paths.h"
 #include "ethernet/scale_packet_sender.h"
 #include "ethernet/transfer_host.h"
 #include "ethernet/transfer_records.h"
 #include "platform/base/datetime.h"
-#include "platform/dao/dao_exception.h"
 #include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/sync.h"
 #include "platform/wnd/core/wnd.h"
@@ -481,24 +478,13 @@ void CTransThread::StartJob()
 {
     m_timer.Stop();
     m_resends.Reset();
-    m_tally.packetsSent = 0;
-    m_tally.packetsReceived = 0;
     m_bAwaitingData = FALSE;
-    m_tally.requestsSent = 0;
-    m_tally.recordsSent = 0;
-    m_tally.recordsAcked = 0;
-    m_tally.stored = 0;
-    m_tally.refused = 0;
-    m_tally.cutLines = 0;
-    m_tally.refusal.Empty();
     m_copies.Clear();
-    m_tally.droppedCopies = 0;
     m_answers.wait = AnswerWait::None;
     m_answers.ledger.Clear();
     m_answers.ledger.SetReplyTime(m_tools->timings.replyMs);
-    m_tally.certainOnly = FALSE;
-    m_tally.unanswered = FALSE;
     const TransferOrder& order = m_job.Order();
+    m_tally = TransferTally();
     m_tally.recordTotal = OrderRecordCount(order);
     const std::optional<S> first = FirstTransferStep(order.command, order.kind, order.scope);
     if (!first) {

@@ -68,7 +68,8 @@ public:
     void OnSocketData();
     // The job's reply timer fired (held as the packets are).
     void OnReplyTimeout();
-    // Stop was pressed: a job that is not closed and not held ends now.
+    // Stop was pressed: a job that is not closed, not on the stack and not
+    // awaiting an answer or its grace ends now.
     void ObeyStop();
     // Ends the connection and the job.
     void CloseScale();

@@ -118,10 +118,8 @@ void CGridCtrl::NotePressInPicks(UINT nFlags)
 {
     m_PrevSelectedCellMap.RemoveAll();
     m_bCtrlPick = 0;
-    m_bShiftPick = 0;
     if (nFlags & MK_CONTROL) {
         m_bCtrlPick = 1;
-        m_bShiftPick = 0;
         for (const auto& [key, selected] : m_SelectedCellMap)
             m_PrevSelectedCellMap.Add(selected.row, selected.col);
         const int count = CollectPickedRows(m_SelectedCellMap, m_LeftClickDownCell.row, m_PickList);

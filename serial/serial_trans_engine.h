@@ -52,7 +52,8 @@ public:
     void SetReplyTimeout(UINT milliseconds) { m_replyTimer.SetTimeout(milliseconds); }
     UINT GetReplyTimeout() const { return m_replyTimer.Timeout(); }
 
-    // Runs the command named by the mailbox's step word (see the .cpp's table).
+    // Runs the command named by the mailbox's step word (see ModeAction in
+    // serial/serial_steps.h).
     void RunCommand();
     // Timer 150 of the work screen fired.
     void OnReplyTimeout();

@@ -1,6 +1,5 @@
 #include "platform/dao/dao_engine.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
