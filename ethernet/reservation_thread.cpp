@@ -212,7 +212,7 @@ void CReservationTransThread::DecodeReply(const ScalePacket& packet)
     const AnswerLedger::Match match = ledger.Take(*answer, GetTickCount());
     if (m_answers.wait == Wait::Grace) {
         // The scale is still answering; one that never stops is not waited on.
-        if (ledger.Answers() <= 2 * ledger.Sends() + 2)
+        if (m_answers.StillAnswering())
             BeginGrace();
         return;
     }
@@ -258,20 +258,14 @@ void CReservationTransThread::Proceed()
 void CReservationTransThread::BeginGrace()
 {
     m_answers.wait = Wait::Grace;
-    const DWORD now = GetTickCount();
-    const AnswerLedger& ledger = m_answers.ledger;
-    m_timer.Start(std::max<UINT>(ledger.QuietTime(kLeastGraceMs), ledger.OwedTimeLeft(now)));
+    m_timer.Start(m_answers.GraceMs(kLeastGraceMs, GetTickCount()));
 }
 
 // The reset closes the run; it went through only when every copy did and
 // every answer was matched to its packet.
 void CReservationTransThread::EndAfterGrace()
 {
-    m_answers.wait = Wait::None;
-    m_answers.ledger.GiveUpOverdue(GetTickCount());
-    if (!m_answers.ledger.IsSettled()) {
-        m_tally.recordsAcked = std::min(m_tally.recordsAcked, m_answers.ledger.CertainRecords());
-        m_tally.certainOnly = true;
+    if (!m_answers.Settle(GetTickCount(), m_tally)) {
         EndWith("Answers unmatched",
             "Trans Failed (the scale's answers could not be matched to the packets sent)");
     } else if (!m_tally.refusal.IsEmpty()) {

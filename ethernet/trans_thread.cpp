@@ -303,7 +303,7 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
     const AnswerLedger::Match match = m_answers.ledger.Take(*answer, GetTickCount());
     if (m_answers.wait == AnswerWait::Grace) {
         // The scale is still answering; one that never stops is not waited on.
-        if (m_answers.ledger.Answers() <= 2 * m_answers.ledger.Sends() + 2)
+        if (m_answers.StillAnswering())
             BeginGrace();
         return;
     }
@@ -353,19 +353,12 @@ UINT CTransThread::ReplyTime() const
 void CTransThread::BeginGrace()
 {
     m_answers.wait = AnswerWait::Grace;
-    const DWORD now = GetTickCount();
-    UINT ms = m_answers.ledger.QuietTime(m_tools->timings.graceMs);
-    ms = std::max<UINT>(ms, m_answers.ledger.OwedTimeLeft(now));
-    m_timer.Start(ms);
+    m_timer.Start(m_answers.GraceMs(m_tools->timings.graceMs, GetTickCount()));
 }
 
 void CTransThread::EndAfterGrace()
 {
-    m_answers.wait = AnswerWait::None;
-    m_answers.ledger.GiveUpOverdue(GetTickCount());
-    if (!m_answers.ledger.IsSettled()) {
-        m_tally.recordsAcked = std::min(m_tally.recordsAcked, m_answers.ledger.CertainRecords());
-        m_tally.certainOnly = TRUE;
+    if (!m_answers.Settle(GetTickCount(), m_tally)) {
         EndFailed("Trans Failed (the scale's answers could not be matched to the packets sent)");
     } else if (!m_tally.refusal.IsEmpty()) {
         EndFailed("Trans Failed (" + m_tally.refusal + ")");
