@@ -78,8 +78,14 @@ public:
 
     // TRUE from the owner's SetEvent for a request until the worker has
     // finished it (rows sent and the done message acknowledged): the worker's
-    // database and the owner's mailbox are then in use. Owner's thread.
-    BOOL IsRequestInFlight() const { return m_bServing.load() || m_nPendingWakes.load() > 0 ? TRUE : FALSE; }
+    // database and the owner's mailbox are then in use. Owner's thread. The
+    // wakes are read first: the thread marks itself serving before it takes
+    // one, so a wake gone from the count is seen as serving.
+    BOOL IsRequestInFlight() const
+    {
+        const bool pending = m_nPendingWakes.load() > 0;
+        return pending || m_bServing.load() ? TRUE : FALSE;
+    }
 
     // Runs the statement in the mailbox (name 1003, SQL 1002, both emptied) on the
     // calling (owner's) thread, closes the database, then writes the name back
