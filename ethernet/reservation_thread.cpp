@@ -298,7 +298,6 @@ bool CReservationTransThread::ManagerBusy() const
 
 void CReservationTransThread::StopForManager()
 {
-    m_step = TransferStep::Close;
     EndWith("Because basic Communication(Stop)", "Trans Stopped for the manager's own transfer");
 }
 
@@ -372,7 +371,7 @@ void CReservationTransThread::NextStep()
     }
     if (m_step == TransferStep::PluTrans) {
         SendPluStep();
-    } else if (m_step == TransferStep::TaskReset || m_step == TransferStep::ResetScale) {
+    } else if (m_step == TransferStep::TaskReset) {
         BeginGrace(); // the answers still on their way decide the ending
     }
 }
@@ -398,8 +397,6 @@ void CReservationTransThread::OnReplyTimeout()
         SendPacket();
         return;
     }
-    m_resends.Reset();
-    m_step = TransferStep::Close;
     CloseReservation("3 times out, " + m_tally.SentText());
     AfxMessageBox(m_book.Named("3 times out"));
     AfxMessageBox(m_book.Named("No answer, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
