@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/drawn_menu.h"
 #include "controls/icon_button.h"
 #include "platform/base/resource_script.h"
 #include "platform/gdi/icon.h"
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr double kDarkerFactor = 0.25;
-
-COLORREF DarkerColor(COLORREF color, double factor)
-{
-    if (factor <= 0.0 || factor > 1.0)
-        return color;
-    const auto darker = [factor](int c) { return static_cast<int>(c - c * factor); };
-    return RGB(darker(GetRValue(color)), darker(GetGValue(color)), darker(GetBValue(color)));
-}
 
 COLORREF GrayColor(COLORREF color)
 {
@@ -29,7 +22,7 @@ COLORREF GrayColor(COLORREF color)
 
 COLORREF DerivedColor(COLORREF color, bool gray)
 {
-    return gray ? GrayColor(color) : DarkerColor(color, kDarkerFactor);
+    return gray ? GrayColor(color) : CDrawnMenu::DarkenColor(color, kDarkerFactor);
 }
 
 BOOL IconSize(HICON icon, int* width, int* height)

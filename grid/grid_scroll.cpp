@@ -192,7 +192,6 @@ void CGridCtrl::OnScroll(int nBar, UINT nSBCode)
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
         SetScrollPos32(nBar, GetScrollPos32(nBar, TRUE));
-        m_idTopLeftCell.row = -1;
         if (!(GetTopleftNonFixedCell() == oldTopLeft))
             InvalidateRect(area, TRUE);
         break;
