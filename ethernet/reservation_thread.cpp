@@ -365,10 +365,8 @@ void CReservationTransThread::SendPacket()
 void CReservationTransThread::NextStep()
 {
     m_resends.Reset();
-    if (ManagerBusy()) {
-        StopForManager();
-        return;
-    }
+    // The manager's own transfer stops the run before a copy (SendPluStep);
+    // after the closing reset's answer the run ends as it goes.
     if (m_step == TransferStep::PluTrans) {
         SendPluStep();
     } else if (m_step == TransferStep::TaskReset) {

@@ -442,35 +442,49 @@ TEST_F(ReservationThreadTest, TheSameManagersTransferStopsIt)
     EXPECT_EQ(Boxes(), (std::vector<CString> { Named(5, scale.Address(), "Trans Complete") }));
 }
 
-TEST_F(ReservationThreadTest, ATransferStartedMeanwhileStopsItAfterTheNextAnswer)
+// The manager's own transfer, begun while an answer is awaited, stops the run
+// before its next copy; once the closing reset went, the run ends as it goes.
+TEST_F(ReservationThreadTest, ATransferStartedMeanwhileStopsItBeforeTheNextCopy)
 {
-    for (const bool atFirstAnswer : { true, false }) {
-        SCOPED_TRACE(atFirstAnswer ? "after the first record" : "after the last record");
+    struct Case {
+        const char* name;
+        std::size_t holdAt; // the packet whose answer is held
+        const char* report;
+        const char* how; // "" for "Trans Complete"
+        int acked;
+    };
+    const char* stopped = "Because basic Communication(Stop)";
+    const Case cases[] = {
+        { "after the first record", 0, stopped, "Trans Stopped for the manager's own transfer", 1 },
+        { "after the last record", 1, stopped, "Trans Stopped for the manager's own transfer", 2 },
+        { "after the reset", 2, "OK", "", 2 },
+    };
+    long number = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         MessageBoxScript::Reset();
         const std::size_t before = ReportLines().size();
         m_host->m_transferActive = 0;
         TcpScale scale;
-        const std::size_t holdAt = atFirstAnswer ? 0 : 1;
-        ASSERT_TRUE(scale.Start([holdAt](const TcpPacket&, std::size_t i) {
-            return i == holdAt ? TcpReply::Silence() : TcpReply::Ack();
+        ASSERT_TRUE(scale.Start([&c](const TcpPacket&, std::size_t i) {
+            return i == c.holdAt ? TcpReply::Silence() : TcpReply::Ack();
         }));
         SetTime(CTime(2007, 3, 5, 9, 6, 30));
-        const long number = atFirstAnswer ? 4 : 5;
-        CReservationTransThread* thread = Run(MakeRow(number, 0, "kim", scale.Address().c_str()), kTwoItems);
+        CReservationTransThread* thread
+            = Run(MakeRow(++number, 0, "kim", scale.Address().c_str()), kTwoItems);
         SetTime(CTime(2007, 3, 5, 9, 7, 0));
-        ASSERT_TRUE(PumpUntil([&] { return scale.Received().size() >= holdAt + 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return scale.Received().size() >= c.holdAt + 1; }));
         m_host->m_transferActive = 1;
         ASSERT_TRUE(scale.SendNow(TcpReply::Packet(0x0600))); // passed over
         ASSERT_TRUE(scale.SendNow(TcpReply::Packet(0x0101)));
         ASSERT_TRUE(WaitForReports(before + 1));
         // The manager's own send is not told it is complete: the box names
         // the reservation, its scale and the copies that went.
-        const CString count = CString::Formatted("%d of 2 records sent", atFirstAnswer ? 1 : 2);
-        EXPECT_EQ(Reports().back(), ("Because basic Communication(Stop), " + count).Str());
-        EXPECT_EQ(Boxes(),
-            (std::vector<CString> { Named(
-                number, scale.Address(), "Trans Stopped for the manager's own transfer, " + count + ".") }));
-        EXPECT_EQ(scale.Received().size(), holdAt + 1);
+        const CString count = CString::Formatted("%d of 2 records sent", c.acked);
+        EXPECT_EQ(Reports().back(), (CString(c.report) + ", " + count).Str());
+        const CString how = *c.how == '\0' ? CString("Trans Complete") : CString(c.how) + ", " + count + ".";
+        EXPECT_EQ(Boxes(), (std::vector<CString> { Named(number, scale.Address(), how) }));
+        EXPECT_EQ(scale.Received().size(), c.holdAt + 1);
         EXPECT_EQ(
             Rows(kReservationDatabase,
                 CString::Formatted(
