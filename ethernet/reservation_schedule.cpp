@@ -44,6 +44,7 @@ void ReservationSchedule::NotifyClockChanged()
     std::lock_guard<std::mutex> guard(g_waitersLock);
     for (ReservationSchedule* schedule : Waiters()) {
         std::lock_guard<std::mutex> inner(schedule->m_lock);
+        ++schedule->m_clockChanges;
         schedule->m_changed.notify_all();
     }
 }
@@ -66,13 +67,14 @@ void ReservationSchedule::WaitFor(const std::function<bool()>& done, std::time_t
 
 bool ReservationSchedule::WaitUntilDue(const ReservationRow& row, std::int64_t& dueDay)
 {
-    const auto cancelled = [this] { return m_cancelled; };
     const int period = row.Period();
     for (;;) {
+        std::uint64_t clockChanges = 0;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_cancelled)
                 return false;
+            clockChanges = m_clockChanges; // read before the time: no change is missed
         }
         const std::time_t now = NowSeconds();
         const ReservationClockTime local = LocalClockTime(now);
@@ -82,7 +84,10 @@ bool ReservationSchedule::WaitUntilDue(const ReservationRow& row, std::int64_t& 
         }
         if (period != kPeriodEveryDay && (period != kPeriodOnce || IsReservationExpired(row, local)))
             return false;
-        WaitFor(cancelled, NextMinuteBoundary(now)); // a cancel is seen above
+        // Until the next minute of this time; a clock set meanwhile (back, too)
+        // has the minute worked out again, a cancel is seen above.
+        WaitFor([this, clockChanges] { return m_cancelled || m_clockChanges != clockChanges; },
+            NextMinuteBoundary(now));
     }
 }
 

@@ -67,6 +67,7 @@ private:
     bool m_cancelled = false;
     Decision m_decision = Decision::None;
     bool m_runEnded = false;
+    std::uint64_t m_clockChanges = 0; // NotifyClockChanged's calls
     std::deque<Note> m_notes;
     std::atomic<int> m_runs { 0 };
 };

@@ -571,6 +571,25 @@ TEST_F(ReservationThreadTest, AnEveryDayReservationRunsOnceEachDay)
     EXPECT_EQ(Reports(), (std::vector<std::string>(3, "OK, 2 of 2 records sent")));
 }
 
+// The clock set back two hours while the thread sleeps towards the next
+// minute of the old time: the due rule is tested again at once.
+TEST_F(ReservationThreadTest, AClockSetBackIsSeenAtOnce)
+{
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start());
+    std::atomic<int> reads { 0 };
+    const auto before = std::chrono::system_clock::from_time_t(CTime(2007, 3, 5, 9, 59, 30).GetTime());
+    AfxSetClock([&reads, before] {
+        ++reads;
+        return before;
+    });
+    Run(MakeRow(4, 1, "kim", scale.Address().c_str(), "0", "0", "0", "8", "0"), kTwoItems);
+    ASSERT_TRUE(PumpUntil([&] { return reads > 0; })); // it waits for 10:00
+    SetTime(CTime(2007, 3, 5, 8, 0, 5));
+    ASSERT_TRUE(WaitForReports(1));
+    EXPECT_EQ(Reports(), (std::vector<std::string> { "OK, 2 of 2 records sent" }));
+}
+
 TEST_F(ReservationThreadTest, AWaitingReservationWakesAtItsMinuteByItself)
 {
     TcpScale scale;
