@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -238,19 +240,65 @@ int PutInPlace(const std::string& temp, const std::string& native, bool replace)
     return ::rename(temp.c_str(), native.c_str()) == 0 ? 0 : errno;
 }
 
-// Saves a new file at native through a temporary beside it, so that readers
-// see the old file or the new one and a killed save leaves only a temporary
-// the next save removes: write fills the temporary (0 or an errno value), which
-// gets mode and reaches the disk before it is put in place. 0 or the errno
-// value of the failure; the temporary never stays.
-int SaveThroughTemporary(
-    const std::string& native, mode_t mode, bool replace, const std::function<int(int)>& write)
+// Where a save of native puts its file: native, or when native is a link the
+// file it names (followed to the end; one not made yet included), so that the
+// link stays and the file keeps its permissions. 0 or an errno value.
+int FollowLinks(const std::string& native, std::string& target)
 {
+    target = native;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st { };
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return error.value();
+        target = next.is_absolute() ? next.string() : SplitNative(target).first + "/" + next.string();
+    }
+    return ELOOP;
+}
+
+// Whether a save may put a new file at native: EEXIST where it may not replace
+// what is there; with replace EISDIR for a folder and EACCES for a file its
+// user may not write or a device, pipe or socket (as opening it for writing
+// would leave them). mode receives the replaced file's permissions, rw-r--r--
+// for a first one.
+int MayPutFileAt(const std::string& native, bool replace, mode_t& mode)
+{
+    mode = 0644;
+    struct stat st { };
+    if (!replace)
+        return ::lstat(native.c_str(), &st) == 0 ? EEXIST : 0;
+    if (::stat(native.c_str(), &st) != 0)
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode) || ::access(native.c_str(), W_OK) != 0)
+        return EACCES;
+    mode = st.st_mode & 07777;
+    return 0;
+}
+
+// Saves a new file at native through a temporary beside the file it names,
+// so that readers see the old file or the new one and a killed save leaves
+// only a temporary the next save removes: write fills the temporary (0 or an
+// errno value), which reaches the disk before it is put in place. 0 or the
+// errno value of the failure; the temporary never stays.
+int SaveThroughTemporary(const std::string& native, bool replace, const std::function<int(int)>& write)
+{
+    std::string target = native;
+    mode_t mode = 0644;
+    int osError = replace ? FollowLinks(native, target) : 0;
+    if (osError == 0)
+        osError = MayPutFileAt(target, replace, mode);
+    if (osError != 0)
+        return osError;
     std::string temp;
-    const int fd = CreateTemporaryBeside(native, temp);
+    const int fd = CreateTemporaryBeside(target, temp);
     if (fd < 0)
         return errno;
-    int osError = write(fd);
+    osError = write(fd);
     if (osError == 0 && ::fchmod(fd, mode) != 0)
         osError = errno;
     if (osError == 0 && ::fsync(fd) != 0)
@@ -258,11 +306,11 @@ int SaveThroughTemporary(
     if (::close(fd) != 0 && osError == 0)
         osError = errno;
     if (osError == 0)
-        osError = PutInPlace(temp, native, replace);
+        osError = PutInPlace(temp, target, replace);
     if (osError != 0 || !replace)
         ::unlink(temp.c_str()); // the link's second name, or what failed
     if (osError == 0)
-        SyncFolderOf(native);
+        SyncFolderOf(target);
     return osError;
 }
 
@@ -303,16 +351,8 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
         return SetLastErrorFromErrno(EACCES);
     }
     // The copy is whole or not there: a copy killed midway leaves the old
-    // target and a temporary the next save removes. It keeps the old target's
-    // permissions, which must allow writing; a first one gets rw-r--r--.
-    struct stat old { };
-    const bool exists = ::lstat(to.c_str(), &old) == 0;
-    int osError = exists && failIfExists ? EEXIST : 0;
-    if (osError == 0 && exists && !S_ISDIR(old.st_mode) && ::access(to.c_str(), W_OK) != 0)
-        osError = errno;
-    if (osError == 0)
-        osError = SaveThroughTemporary(to, exists ? (old.st_mode & 07777) : 0644, !failIfExists,
-            [in](int out) { return CopyBytes(in, out); });
+    // target and a temporary the next save removes.
+    const int osError = SaveThroughTemporary(to, !failIfExists, [in](int out) { return CopyBytes(in, out); });
     ::close(in);
     if (osError == EEXIST) {
         SetLastError(ERROR_FILE_EXISTS);
@@ -425,16 +465,8 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
     const std::string native = Native(path);
     if (native.empty())
         return fail(ENOENT);
-    // The new file keeps the old one's permissions; a first one gets rw-r--r--.
-    struct stat old { };
-    const bool exists = ::stat(native.c_str(), &old) == 0;
-    // Left, as opening it for writing would leave it: a file its user may not
-    // write, and a device, pipe or socket (never replaced by a file).
-    if (exists && !S_ISDIR(old.st_mode) && (!S_ISREG(old.st_mode) || ::access(native.c_str(), W_OK) != 0))
-        return fail(EACCES);
-    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     const int osError = SaveThroughTemporary(
-        native, mode, true, [&bytes](int fd) { return WriteFully(fd, bytes.data(), bytes.size()); });
+        native, true, [&bytes](int fd) { return WriteFully(fd, bytes.data(), bytes.size()); });
     return osError == 0 ? TRUE : fail(osError);
 }
 

@@ -42,8 +42,8 @@ BOOL RemoveDirectory(LPCTSTR path);
 BOOL DeleteFile(LPCTSTR path);
 
 // Copies a file's bytes; with failIfExists an existing target fails
-// (ERROR_FILE_EXISTS), else it is replaced (one it may not write fails). The
-// copy is made as WriteFileAtomically makes a file: whole or not there.
+// (ERROR_FILE_EXISTS), else it is replaced as WriteFileAtomically replaces a
+// file: whole or not there, through a link, never what it may not replace.
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
 
 // Renames a file or folder; fails when the target exists.
@@ -71,11 +71,13 @@ BOOL IsSameFile(LPCTSTR first, LPCTSTR second);
 
 // Replaces path's content with bytes so that readers see the old file or the
 // new one, never a part: writes a temporary file beside it
-// ("<path>.tmp-<process id>-XXXXXX") and renames it over the path. On failure
-// the old file is untouched, the temporary file is removed, FALSE is returned
-// and error (when given) is filled. What saves of path killed before their
-// rename left beside it is removed first. A file at path that its user may
-// not write, and a device, pipe or socket, is never replaced: access denied.
+// ("<path>.tmp-<process id>-XXXXXX") and renames it over the path. A link at
+// path stays: the file it names is written, beside which the temporary goes.
+// On failure the old file is untouched, the temporary file is removed, FALSE
+// is returned and error (when given) is filled. What saves of path killed
+// before their rename left beside it is removed first. A file at path that its
+// user may not write, a folder, and a device, pipe or socket, is never
+// replaced: access denied.
 BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFileException* error = nullptr);
 
 // Removes the temporaries that saves of path (WriteFileAtomically) left beside

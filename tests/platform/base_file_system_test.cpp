@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -332,4 +333,99 @@ TEST(FileSystemTest, FindReportsFolderEntries)
     // Before the first FindNextFile there is no current entry.
     ASSERT_TRUE(find.FindFile("C:\\Windows\\*"));
     EXPECT_TRUE(find.GetFileName().IsEmpty());
+}
+
+namespace {
+
+// The two saves of a whole file, each of the bytes "new": a write and a copy.
+struct Saver {
+    const char* name;
+    std::function<BOOL(const std::string&)> save;
+};
+
+std::vector<Saver> Savers(const TempFolder& folder)
+{
+    const std::string source = folder.File("source.ini");
+    TempDataRoot::WriteAll(source, "new");
+    return { { "write",
+                 [](const std::string& path) {
+                     return WriteFileAtomically(path.c_str(), std::vector<std::uint8_t> { 'n', 'e', 'w' });
+                 } },
+        { "copy",
+            [source](const std::string& path) { return CopyFile(source.c_str(), path.c_str(), FALSE); } } };
+}
+
+bool HoldsTemporary(const std::filesystem::path& folder)
+{
+    return !FindAll((folder / "*.tmp-*").c_str()).empty();
+}
+
+} // namespace
+
+// A save through a link writes the file the link names and keeps that file's
+// permissions; the link stays a link. A link to a missing file makes it.
+TEST(FileSystemTest, ASaveThroughALinkWritesTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* link; // its text, in folder a
+        const char* file; // what it names, in the temp folder
+        bool exists;
+    } cases[]
+        = { { "to another folder", "../b/x.ini", "b/x.ini", true }, { "to a link", "chain", "b/x.ini", true },
+              { "to a missing file", "../b/new.ini", "b/new.ini", false } };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        for (const Saver& saver : Savers(folder)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + saver.name);
+            fs::remove_all(folder.Path() / "a");
+            fs::remove_all(folder.Path() / "b");
+            fs::create_directories(folder.Path() / "a");
+            fs::create_directories(folder.Path() / "b");
+            const std::string file = folder.File(c.file);
+            if (c.exists) {
+                TempDataRoot::WriteAll(file, "old");
+                ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+            }
+            fs::create_symlink("../b/x.ini", folder.Path() / "a/chain");
+            const fs::path link = folder.Path() / "a/link";
+            fs::create_symlink(c.link, link);
+            ASSERT_TRUE(saver.save(link.string()));
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+            EXPECT_EQ(TempDataRoot::ReadAll(file), "new");
+            struct stat st { };
+            ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.exists ? 0640u : 0644u);
+            EXPECT_FALSE(HoldsTemporary(folder.Path() / "a") || HoldsTemporary(folder.Path() / "b"));
+        }
+    }
+}
+
+// No save puts a file in place of a pipe, a device (through a link) or a
+// folder: access denied, the entry left as it was.
+TEST(FileSystemTest, ASaveLeavesWhatIsNoFile)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    } cases[] = { { "pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); },
+                      fs::file_type::fifo },
+        { "link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+            fs::file_type::symlink },
+        { "folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory } };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path entry = folder.Path() / "entry";
+        c.make(entry);
+        for (const Saver& saver : Savers(folder)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + saver.name);
+            EXPECT_FALSE(saver.save(entry.string()));
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(fs::symlink_status(entry).type(), c.type);
+            EXPECT_FALSE(HoldsTemporary(folder.Path()));
+        }
+    }
 }
