@@ -107,8 +107,9 @@ void CScaleLink::OnReply()
     if (box.reply != W::Report)
         return;
     if (box.status == W::EndJoin) {
-        // The scale did not answer the end of the session: close all the same.
-        m_frames.SendClose();
+        // The scale refused the end of the session or left it unanswered: it
+        // ends all the same.
+        OnEndJoined(box.mode == TransferCommand::Recv);
         return;
     }
     if (box.status != W::Ok) {

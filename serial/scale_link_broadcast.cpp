@@ -30,8 +30,8 @@ void CScaleLink::OnBroadcastReply()
         StartClosingPass();
         return;
     }
-    // An ALL_ENDJOIN that got no answer (the engine reports no other step
-    // so): that scale is done all the same.
+    // An ALL_ENDJOIN refused or left unanswered (the engine reports no other
+    // step so): that scale is done all the same.
     const bool endUnanswered = box.status == W::AllEndJoin;
     if (box.status != W::Ok && !endUnanswered)
         return;

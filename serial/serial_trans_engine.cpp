@@ -272,15 +272,12 @@ void CSerialTransEngine::OnReplyTimeout()
         Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadThreeTimeError : W::TimeOut);
         return;
     }
+    if (EndUnanswered())
+        return;
     if (m_resends.MayResend()) {
         if (m_command.step == W::Join) {
             m_replyTimer.Kill();
             Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
-            return;
-        }
-        if (m_command.step == W::EndJoin || m_command.step == W::AllEndJoin) {
-            m_replyTimer.Kill();
-            Report(WM_SERIAL_SESSION_END, m_command.step == W::EndJoin ? W::EndJoin : W::AllEndJoin);
             return;
         }
         if (m_command.step == W::RequestEnd) {
@@ -487,14 +484,10 @@ bool CSerialTransEngine::TakeRefusal(const LinkFrame& frame, bool broadcast)
     const std::optional<SerialWord> word = RefusalWord(code, broadcast);
     if (!word)
         return false;
+    if (EndUnanswered())
+        return true;
     if (code == NakCode::DataLengthMiss && frame.payload.size() >= 6)
         AfxMessageBox(CString::Formatted("%d...%d", U16At(frame.payload, 2), U16At(frame.payload, 4)), MB_OK);
-    if (m_command.step == W::EndJoin) {
-        // The end refused is as good as the end unanswered: the session
-        // closes rather than end again.
-        Report(WM_SERIAL_SESSION_END, W::EndJoin);
-        return true;
-    }
     m_bAwaitingData = false;
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
     Report(WM_SERIAL_SESSION_END, W::Ok);
@@ -510,6 +503,18 @@ void CSerialTransEngine::OnBadReply(const LinkFrame* frame, bool sumOk, bool bro
         Resend();
         return;
     }
+    if (EndUnanswered())
+        return;
     m_bAwaitingData = false;
     Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadThreeTimeError : W::ThreeTimeError);
+}
+
+bool CSerialTransEngine::EndUnanswered()
+{
+    const bool single = m_command.step == W::EndJoin;
+    if (!single && m_command.step != W::AllEndJoin)
+        return false;
+    m_replyTimer.Kill();
+    Report(WM_SERIAL_SESSION_END, single ? W::EndJoin : W::AllEndJoin);
+    return true;
 }

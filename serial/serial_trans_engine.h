@@ -117,6 +117,11 @@ private:
     // the frame is to be resent.
     bool TakeRefusal(const LinkFrame& frame, bool broadcast);
     void OnBadReply(const LinkFrame* frame, bool sumOk, bool broadcast);
+    // An end (ENDJOIN, ALL_ENDJOIN) refused, left unanswered or answered
+    // badly to the last resend is reported as unanswered ("ENDJOIN",
+    // "ALL_ENDJOIN"): the session closes, or the closing pass goes on, rather
+    // than end again. False for any other step.
+    bool EndUnanswered();
     // The ACK, NAK or status reply that capture holds, when it may answer
     // the frame last written.
     std::optional<LinkFrame> AnswerFrameOf(const LineCapture& capture) const;

@@ -2,7 +2,9 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -54,6 +56,17 @@ std::string WaitName(const ::testing::TestParamInfo<Wait>& param)
     for (const char* c = param.param.name; *c; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
+}
+
+// The frames sent from index from on, each once: a resend keeps its number, a
+// second frame of the same kind has its own.
+std::vector<std::string> Told(const std::vector<SerialFrame>& frames, std::size_t from)
+{
+    std::vector<std::string> told;
+    for (auto f = frames.begin() + static_cast<std::ptrdiff_t>(from); f != frames.end(); ++f)
+        told.push_back(Addressed({ *f }).front() + "#" + std::to_string(f->sequence));
+    told.erase(std::unique(told.begin(), told.end()), told.end());
+    return told;
 }
 
 class SerialStrayTest : public SerialTransferTest, public ::testing::WithParamInterface<Wait> { };
@@ -111,6 +124,66 @@ TEST_F(SerialTransferTest, ARefusedEndStillClosesTheSession)
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
     EXPECT_EQ(Commands(Frames()), (std::vector<std::uint16_t> { kJoinMark, kClear, kRecord, kEndJoin }));
     ExpectWalkEnded();
+}
+
+// A scale that refuses its end, or leaves it unanswered once its resends are
+// spent, is passed over as an end unanswered, one by one and in a broadcast:
+// each scale is told the end once and the ending is the one of an answered end.
+TEST_F(SerialTransferTest, ARefusedOrSpentEndIsToldOnceAndPassedOver)
+{
+    struct Fault {
+        std::uint16_t refusal; // the NAK's code, 0 for none
+        bool badThenSilent; // wrong sums to every resend, then silence
+    };
+    struct State {
+        std::atomic<Fault> fault { Fault { 0, false } };
+        std::atomic<int> ends { 0 }; // ENDJOIN frames to the first scale
+    };
+    const auto state = std::make_shared<State>(); // the line's script outlives a failed case
+    const auto faulty
+        = [](const SerialFrame& f) { return !f.join && f.command == kEndJoin && f.scaleId == "01"; };
+    m_screen->Engine().SetReplyTimeout(500u * static_cast<UINT>(std::min(TestTimeScale(), 4)));
+    SerialScaleModel model({ "01", "03" });
+    model.SetRefusal([state, faulty](const SerialFrame& f) -> std::optional<std::uint16_t> {
+        if (!faulty(f) || state->fault.load().refusal == 0)
+            return std::nullopt;
+        return state->fault.load().refusal;
+    });
+    model.SetCorrupt(
+        [state, faulty](const SerialFrame& f) { return faulty(f) && state->fault.load().badThenSilent; });
+    StartScript([state, faulty, answer = model.Script()](const SerialFrame& f, std::size_t n) {
+        if (faulty(f) && ++state->ends > kSerialResendLimit && state->fault.load().badThenSilent)
+            return SerialReply::Silence();
+        return answer(f, n);
+    });
+    m_screen->SetDataRows({ ItemRow(1, "a", 1) });
+    for (const BOOL oneByOne : { TRUE, FALSE }) {
+        m_oneByOne = oneByOne;
+        std::vector<std::string> answered;
+        // None, a refusal, one of a code unknown (resent till spent), wrong sums.
+        for (const Fault fault :
+            { Fault { 0, false }, Fault { 0x2027, false }, Fault { 0x1234, false }, Fault { 0, true } }) {
+            SCOPED_TRACE(testing::Message() << "one by one " << oneByOne << ", refusal " << fault.refusal
+                                            << ", bad sums " << fault.badThenSilent);
+            state->fault = fault;
+            state->ends = 0;
+            MessageBoxScript::Reset();
+            const std::size_t before = Frames().size();
+            Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("01"), Line("03") });
+            if (HasFatalFailure())
+                return;
+            std::vector<std::string> ends;
+            for (const std::string& told : Told(Frames(), before)) {
+                if (told.starts_with("1024@"))
+                    ends.push_back(told.substr(0, told.find('#')));
+            }
+            EXPECT_EQ(ends, (std::vector<std::string> { "1024@01", "1024@03" }));
+            if (fault.refusal == 0 && !fault.badThenSilent)
+                answered = Texts();
+            EXPECT_EQ(Texts(), answered);
+            ExpectWalkEnded();
+        }
+    }
 }
 
 // A flag left by the scale read before takes no record of the next scale for
