@@ -63,10 +63,12 @@ bool CScaleLink::OnStop(const Mailbox& box)
 {
     if (!m_pWalk->GetSerialStop() || m_bStopLatched)
         return false;
-    // A session already ending (its ENDJOIN or the closing pass) ends as it goes.
-    const bool broadcast = box.mode == TransferCommand::BroadTrans;
-    if (box.step == W::AllEndJoin || (box.step == W::EndJoin && !broadcast))
+    // A session already ending (its ENDJOIN, reset, or the closing or reset
+    // pass) ends as it goes. A broadcast's ENDJOIN to a scale that did not
+    // join is never awaited: the next frame follows it at once.
+    if (IsOneOf(box.step, { W::EndJoin, W::AllEndJoin, W::ResetScale, W::AllReset }))
         return false;
+    const bool broadcast = box.mode == TransferCommand::BroadTrans;
     m_bStopLatched = true;
     m_ending.SetHow("Trans Stopped");
     if (box.reply == W::Report && box.status == W::Ok)

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "protocol/link_frame.h"
@@ -209,61 +208,71 @@ TEST_F(SerialTransferTest, EachScalesReadStartsWithItsRequestUnanswered)
     m_line.Stop(); // the script reads locals of this test
 }
 
-// A stop that comes while the session already ends, its ENDJOIN (or the
-// broadcast's closing pass) unanswered, ends it as without the stop: each
-// scale is told the end once and the ending is the same.
+// A stop that comes while the session already ends, its ENDJOIN, reset (or the
+// broadcast's closing or reset pass) unanswered, ends it as without the stop:
+// each scale is told the same frames once and the ending is the same.
 TEST_F(SerialTransferTest, StopWhileTheEndIsAwaitedTellsTheEndOnce)
 {
-    const std::vector<CString> cases[] = { { Line("07") }, { Line("01"), Line("03") } };
+    struct Case {
+        DataKind kind;
+        std::uint16_t held; // answered only once the stop has been asked
+        std::vector<CString> lines;
+    };
+    const Case cases[] = {
+        { DataKind::Item, kEndJoin, { Line("07") } },
+        { DataKind::Item, kEndJoin, { Line("01"), Line("03") } },
+        { DataKind::ScaleInfo, kResetScale, { Line("07") } },
+        { DataKind::ScaleInfo, kResetScale, { Line("01"), Line("03") } },
+    };
     SerialScaleModel model({ "01", "03", "07" });
-    // While held, an ENDJOIN is answered only once the stop has been asked.
     std::mutex lock;
     std::condition_variable released;
-    bool hold = false;
-    const auto setHold = [&](bool on) {
+    std::optional<std::uint16_t> hold;
+    const auto setHold = [&](std::optional<std::uint16_t> command) {
         std::lock_guard<std::mutex> guard(lock);
-        hold = on;
+        hold = command;
         released.notify_all();
     };
     StartScript([&, script = model.Script()](const SerialFrame& frame, std::size_t index) {
-        if (!frame.join && frame.command == kEndJoin) {
-            std::unique_lock<std::mutex> guard(lock);
-            released.wait_for(guard, TestDeadline(std::chrono::seconds(5)), [&] { return !hold; });
-        }
+        std::unique_lock<std::mutex> guard(lock);
+        released.wait_for(guard, TestDeadline(std::chrono::seconds(5)),
+            [&] { return frame.join || hold != frame.command; });
+        guard.unlock();
         return script(frame, index);
     });
-    m_screen->SetDataRows(ItemRows(2));
-    for (const std::vector<CString>& lines : cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " to " << c.lines.size() << " scales");
+        const bool item = c.kind == DataKind::Item;
+        m_screen->SetDataRows(
+            item ? ItemRows(2) : std::vector<std::vector<std::string>> { { "1", "2", "3" } });
+        const TransferScope scope = item ? TransferScope::All : TransferScope::Select;
         MessageBoxScript::Reset();
-        setHold(false);
-        Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, lines);
+        setHold(std::nullopt);
+        std::size_t before = Frames().size();
+        Run(TransferCommand::Trans, c.kind, scope, c.lines);
         const std::vector<std::string> unstopped = Texts();
+        const std::vector<std::string> told = Told(Frames(), before);
         MessageBoxScript::Reset();
-        const std::size_t before = Frames().size();
-        setHold(true);
-        Begin(TransferCommand::Trans, DataKind::Item, TransferScope::All, lines);
+        before = Frames().size();
+        setHold(c.held);
+        Begin(TransferCommand::Trans, c.kind, scope, c.lines);
         ASSERT_TRUE(PumpUntil([&] {
             const std::vector<SerialFrame> frames = Frames();
             return std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
-                [](const SerialFrame& f) { return !f.join && f.command == kEndJoin; });
+                [&](const SerialFrame& f) { return !f.join && f.command == c.held; });
         }));
         m_screen->Transfer().Stop();
-        setHold(false);
+        setHold(std::nullopt);
         ASSERT_TRUE(PumpUntil([&] { return !m_screen->Transfer().IsRunning(); }, std::chrono::seconds(10)));
 
-        // A resend keeps its number; a second end would have its own.
-        std::set<std::pair<std::string, std::uint16_t>> ends;
-        std::size_t endFrames = 0;
-        const std::vector<SerialFrame> frames = Frames();
-        for (auto f = frames.begin() + static_cast<std::ptrdiff_t>(before); f != frames.end(); ++f) {
-            if (!f->join && f->command == kEndJoin) {
-                ends.insert({ f->scaleId, f->sequence });
-                ++endFrames;
-            }
-        }
-        EXPECT_EQ(ends.size(), lines.size()) << endFrames << " end frames";
+        EXPECT_EQ(Told(Frames(), before), told);
         EXPECT_EQ(Texts(), unstopped);
-        ExpectWalkEnded();
+        if (item || c.lines.size() == 1) {
+            ExpectWalkEnded();
+        } else { // a broadcast of scale settings leaves the buttons to the screen
+            EXPECT_EQ(m_screen->m_transferActive, 0);
+            EXPECT_FALSE(m_screen->Engine().IsPortOpen());
+        }
     }
     m_line.Stop(); // the script reads locals of this test
 }
