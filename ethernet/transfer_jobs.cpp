@@ -34,7 +34,7 @@ BOOL CTransferJobs::Check(const TransferOrder& order, std::size_t count)
     };
     Reap();
     if (m_nActive > 0)
-        return refuse("A transfer is still running. Wait until it ends.");
+        return refuse(kTransferRunningText);
     if (count > static_cast<std::size_t>(kMaxTransferJobs))
         return refuse("At most 180 scales can take part in one transfer.");
     if (order.receiveNumbers.size() > kMaxRequestNumbers)

@@ -13,6 +13,7 @@
 #include "screens/transfer_hosts.h"
 #include "screens/work_screen_context.h"
 #include "shell/file_helpers.h"
+#include "transfer/transfer_order.h"
 
 CResultScreens::CResultScreens(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,
     CScaleScreens& scales, CResultExchange& exchange, CTransferHosts& hosts)
@@ -117,7 +118,7 @@ BOOL CResultScreens::IsLoopRunning() const
 void CResultScreens::StartLoop(std::optional<DataKind> read, BOOL clear)
 {
     if (IsLoopRunning()) {
-        AfxMessageBox(kResultLoopBusyText, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kTransferRunningText, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!clear && !read) {

@@ -29,8 +29,6 @@ class CWorkScreenDatabase;
 class CWorkScreenGrid;
 class CWorkScreenState;
 
-inline constexpr const char* kResultLoopBusyText = "A transfer is still running. Wait until it ends.";
-
 class CResultScreens : public CCmdTarget {
 public:
     CResultScreens(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,

@@ -193,7 +193,7 @@ void CTransferGlue::StartTransfer(TransferCommand command, TransferScope scope, 
 {
     // Refused before any question while a transfer runs.
     if (GetTransferActive() != 0) {
-        AfxMessageBox("A transfer is still running. Wait until it ends.", MB_OK | MB_ICONSTOP);
+        AfxMessageBox(kTransferRunningText, MB_OK | MB_ICONSTOP);
         return;
     }
     const std::optional<DataKind> kind = m_screen.ScreenKind();

@@ -58,7 +58,7 @@ BOOL CSerialTransfer::CheckStart(const TransferOrder& order) const
         return FALSE;
     };
     if (m_bRunning)
-        return refuse("A transfer is still running. Wait until it ends.", MB_OK);
+        return refuse(kTransferRunningText, MB_OK);
     if (order.comPort < 1)
         return refuse("Select a port.", MB_OK);
     const int count = static_cast<int>(order.scales.size());

@@ -214,13 +214,6 @@ void ShowLeftAsItWas(const CString& cause, const CString& target)
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 
-void ShowFileNotMaking(const CString& path)
-{
-    CString text;
-    text.Format("%s =>DB File not making", path.GetString());
-    AfxMessageBox(text);
-}
-
 // An import builds its database in "<target>.import-<process id>" beside the
 // target, and notes that name in the data folder while it runs, so that what
 // a killed import left is found again: beside the next target of that name,
@@ -465,9 +458,7 @@ BOOL WriteExcelTemplate(UINT resourceId, CString path)
     // New File would keep it.
     if (target == TemplateTarget::Write && WriteFileAtomically(path, bytes))
         return TRUE;
-    CString text;
-    text.Format("%s =>DB File not making", path.GetString());
-    AfxMessageBox(text);
+    ShowFileNotMaking(path);
     return FALSE;
 }
 

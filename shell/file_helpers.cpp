@@ -91,10 +91,7 @@ BOOL WriteResourceFile(UINT resourceId, CString path, CString shownPath)
     }
     const std::span<const std::uint8_t> data(static_cast<const std::uint8_t*>(bytes), size);
     if (!WriteFileAtomically(path, data)) {
-        CString text;
-        text.Format(
-            "%s =>DB File not making", shownPath.IsEmpty() ? path.GetString() : shownPath.GetString());
-        AfxMessageBox(text);
+        ShowFileNotMaking(shownPath.IsEmpty() ? path : shownPath);
         return FALSE;
     }
     return TRUE;
@@ -112,10 +109,15 @@ TemplateTarget LookAtTemplateTarget(const CString& path)
     }
     if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
         return TemplateTarget::Write;
+    ShowFileNotMaking(path);
+    return TemplateTarget::Refuse;
+}
+
+void ShowFileNotMaking(const CString& path)
+{
     CString text;
     text.Format("%s =>DB File not making", path.GetString());
     AfxMessageBox(text);
-    return TemplateTarget::Refuse;
 }
 
 BOOL ProvisionDatabaseFile(UINT resourceId, CString path)

@@ -26,6 +26,9 @@ BOOL WriteResourceFile(UINT resourceId, CString path, CString shownPath = CStrin
 enum class TemplateTarget { Write, Keep, Refuse };
 TemplateTarget LookAtTemplateTarget(const CString& path);
 
+// Tells "<path> =>DB File not making" in a box.
+void ShowFileNotMaking(const CString& path);
+
 // Writes the template into path only when the file is missing or empty (as
 // WriteResourceFile: whole or not at all); a file with content is left as it
 // is. FALSE when the file could not be read or written.

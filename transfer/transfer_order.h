@@ -18,6 +18,9 @@ class CTransferScreenHost;
 
 enum class TransferLink { Tcp, Serial };
 
+// Told when a transfer is asked for while another runs.
+inline constexpr const char* kTransferRunningText = "A transfer is still running. Wait until it ends.";
+
 // A chosen scale's list line ("Scale name = <name>, IP=<address>" or
 // "Scale name = <name>, Scale ID=<id>"; "저울명 = <name>, ..." in Korean) and
 // what the transports read of it.

@@ -223,7 +223,7 @@ TEST_F(WorkScreenResultsTest, ClearReachesEveryScaleAndASecondStartWhileItRunsIs
     ClickControl(IDC_WORK_RESULT_RECV);
     ASSERT_TRUE(WaitForLoop());
 
-    EXPECT_EQ(Texts().front(), kResultLoopBusyText);
+    EXPECT_EQ(Texts().front(), kTransferRunningText);
     EXPECT_EQ(first.Clears(kTotalAll), 1);
     EXPECT_EQ(second.Clears(kTotalAll), 1);
     EXPECT_TRUE(second.Table(kTotalAll).empty());
