@@ -284,7 +284,8 @@ int MayPutFileAt(const std::string& native, bool replace, mode_t& mode)
 // so that readers see the old file or the new one and a killed save leaves
 // only a temporary the next save removes: write fills the temporary (0 or an
 // errno value), which reaches the disk before it is put in place. 0 or the
-// errno value of the failure; the temporary never stays.
+// errno value of the failure, that of the folder's sync with the file in
+// place; the temporary never stays.
 int SaveThroughTemporary(const std::string& native, bool replace, const std::function<int(int)>& write)
 {
     std::string target = native;
@@ -309,9 +310,7 @@ int SaveThroughTemporary(const std::string& native, bool replace, const std::fun
         osError = PutInPlace(temp, target, replace);
     if (osError != 0 || !replace)
         ::unlink(temp.c_str()); // the link's second name, or what failed
-    if (osError == 0)
-        SyncFolderOf(target);
-    return osError;
+    return osError == 0 ? SyncFolderOf(target) : osError;
 }
 
 } // namespace
@@ -325,15 +324,17 @@ int CreateTemporaryBeside(const std::string& native, std::string& temp)
 }
 
 // A rename lives in the folder: until the folder is on disk a power cut may
-// leave neither file. The file is in place already, so a folder that cannot be
-// synced (one without read permission) is not a failure.
-void SyncFolderOf(const std::string& native)
+// leave neither file. A folder that cannot be opened (one without read
+// permission) or whose file system keeps no folder on disk (EINVAL) is passed
+// over; a failed sync is not.
+int SyncFolderOf(const std::string& native)
 {
     const int folder = ::open(SplitNative(native).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (folder < 0)
+        return 0;
+    const int osError = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(folder);
+    return osError;
 }
 
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
@@ -424,7 +425,8 @@ BOOL MoveFileEx(LPCTSTR existingPath, LPCTSTR newPath, DWORD flags)
     if (::rename(from.c_str(), to.c_str()) != 0)
         return SetLastErrorFromErrno(errno);
     if (flags & MOVEFILE_WRITE_THROUGH)
-        SyncFolderOf(to);
+        if (const int osError = SyncFolderOf(to))
+            return SetLastErrorFromErrno(osError);
     return TRUE;
 }
 

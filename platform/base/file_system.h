@@ -54,8 +54,9 @@ inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x08;
 
 // Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target file is
 // replaced in one step (readers see the old file or the new one), and with
-// MOVEFILE_WRITE_THROUGH the folder reaches the disk before the call returns.
-// Without flags it is MoveFile.
+// MOVEFILE_WRITE_THROUGH the folder reaches the disk before the call returns
+// (a failed sync fails the call, the file renamed). Without flags it is
+// MoveFile.
 BOOL MoveFileEx(LPCTSTR existingPath, LPCTSTR newPath, DWORD flags);
 
 // Creates an empty file of a new name in folder pathName: the first three
@@ -74,10 +75,11 @@ BOOL IsSameFile(LPCTSTR first, LPCTSTR second);
 // ("<path>.tmp-<process id>-XXXXXX") and renames it over the path. A link at
 // path stays: the file it names is written, beside which the temporary goes.
 // On failure the old file is untouched, the temporary file is removed, FALSE
-// is returned and error (when given) is filled. What saves of path killed
-// before their rename left beside it is removed first. A file at path that its
-// user may not write, a folder, and a device, pipe or socket, is never
-// replaced: access denied.
+// is returned and error (when given) is filled; a folder that could not be
+// put on disk after the rename fails too, with the new file in place. What
+// saves of path killed before their rename left beside it is removed first.
+// A file at path that its user may not write, a folder, and a device, pipe or
+// socket, is never replaced: access denied.
 BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFileException* error = nullptr);
 
 // Removes the temporaries that saves of path (WriteFileAtomically) left beside
@@ -92,8 +94,9 @@ void RemoveLeftoverTemporaries(LPCTSTR path);
 [[nodiscard]] int CreateTemporaryBeside(const std::string& native, std::string& temp);
 
 // Puts the folder of native (a native path) on disk, so that a rename into it
-// outlasts a power cut. A folder that cannot be synced is passed over.
-void SyncFolderOf(const std::string& native);
+// outlasts a power cut. 0, or the errno value of a failed sync; a folder that
+// cannot be opened, or kept on disk by its file system, is passed over.
+[[nodiscard]] int SyncFolderOf(const std::string& native);
 
 // The same for a text file: text is UTF-8, each '\n' is written as CR LF and
 // the whole as CP949. FALSE with error (when given) filled with the failure's

@@ -683,8 +683,8 @@ JetStatus DaoReplace(const std::string& file, const std::string& target, const s
     JetStatus status = JetStatus::Success();
     if (::rename(file.c_str(), target.c_str()) != 0)
         status = MapError(errno == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, std::strerror(errno), targetName);
-    else
-        SyncFolderOf(target);
+    else if (const int osError = SyncFolderOf(target))
+        status = MapError(SQLITE_IOERR, std::strerror(osError), targetName);
     if (old)
         sqlite3_exec(old, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(old);
