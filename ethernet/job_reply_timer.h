@@ -4,8 +4,7 @@
 // job was on the stack, to be acted on when that call returns. A start or a
 // stop forgets a firing held so. UI thread.
 
-#include "platform/base/types.h"
-#include "platform/wnd/core/wnd.h"
+#include "ethernet/reply_timer.h"
 #include "transfer/transfer_screen_host.h"
 
 class JobReplyTimer {
@@ -14,20 +13,20 @@ public:
     // waits, read at each start (the jobs' table may set new timings).
     void Set(CTransferScreenHost* host, int id, const UINT& replyMs)
     {
-        m_host = host;
-        m_id = id;
+        m_timer.SetWindow(host->GetTransferWindow());
+        m_timer.SetId(static_cast<UINT_PTR>(id));
         m_replyMs = &replyMs;
     }
 
     void Start(UINT ms = 0) // 0: the reply time
     {
         m_firedMeanwhile = false;
-        ::SetTimer(m_host->GetTransferWindow(), static_cast<UINT_PTR>(m_id), ms != 0 ? ms : *m_replyMs);
+        m_timer.Start(ms != 0 ? ms : *m_replyMs);
     }
     void Stop()
     {
         m_firedMeanwhile = false;
-        ::KillTimer(m_host->GetTransferWindow(), static_cast<UINT_PTR>(m_id));
+        m_timer.Kill();
     }
     // Fired while a call of the job is on the stack: stopped, and held.
     void HoldFiring()
@@ -44,8 +43,7 @@ public:
     }
 
 private:
-    CTransferScreenHost* m_host = nullptr;
-    int m_id = 0;
+    ReplyTimer m_timer;
     const UINT* m_replyMs = nullptr;
     bool m_firedMeanwhile = false;
 };

@@ -4,9 +4,7 @@
 #include <chrono>
 #include <set>
 
-#include "ethernet/reservation_host.h"
 #include "platform/base/datetime.h"
-#include "platform/wnd/core/wnd.h"
 
 namespace {
 
@@ -154,22 +152,4 @@ std::optional<ReservationSchedule::Note> ReservationSchedule::TakeNote(bool& can
     const Note note = m_notes.front();
     m_notes.pop_front();
     return note;
-}
-
-// ---- the reply timer -----------------------------------------------------------
-
-void ReservationReplyTimer::Start(UINT ms)
-{
-    if (!m_pHost)
-        return;
-    m_running = true;
-    ::SetTimer(m_pHost->GetReservationWindow(), m_id, ms);
-}
-
-void ReservationReplyTimer::Kill()
-{
-    if (!m_running || !m_pHost)
-        return;
-    m_running = false;
-    ::KillTimer(m_pHost->GetReservationWindow(), m_id);
 }

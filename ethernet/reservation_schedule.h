@@ -1,6 +1,6 @@
 #pragma once
 // When a reservation runs: what its own thread and the user-interface thread
-// tell each other, and the reply timer of its runs.
+// tell each other.
 //
 // The thread sleeps until the next whole minute (or until cancelled, or until
 // the clock is changed) and tests the due rule; at its minute it posts a note
@@ -17,9 +17,6 @@
 #include <optional>
 
 #include "ethernet/reservation_rules.h"
-#include "platform/base/types.h"
-
-class CReservationHost;
 
 class ReservationSchedule {
 public:
@@ -70,20 +67,4 @@ private:
     std::uint64_t m_clockChanges = 0; // NotifyClockChanged's calls
     std::deque<Note> m_notes;
     std::atomic<int> m_runs { 0 };
-};
-
-// The reply timer of a reservation's runs, on the host's window. UI thread.
-class ReservationReplyTimer {
-public:
-    void SetHost(CReservationHost* host) { m_pHost = host; }
-    void SetId(UINT_PTR id) { m_id = id; }
-    UINT_PTR Id() const { return m_id; }
-    bool IsRunning() const { return m_running; }
-    void Start(UINT ms);
-    void Kill();
-
-private:
-    CReservationHost* m_pHost = nullptr;
-    UINT_PTR m_id = 0;
-    bool m_running = false;
 };

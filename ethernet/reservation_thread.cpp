@@ -29,8 +29,9 @@ CReservationTransThread::~CReservationTransThread() = default;
 void CReservationTransThread::SetOwnerView(CReservationHost* host)
 {
     m_pHost = host;
-    m_timer.SetHost(host);
-    m_link.PostTo(host ? host->GetReservationWindow() : nullptr, WM_RESV_SOCKET_DATA);
+    HWND window = host ? host->GetReservationWindow() : nullptr;
+    m_timer.SetWindow(window);
+    m_link.PostTo(window, WM_RESV_SOCKET_DATA);
 }
 
 BOOL CReservationTransThread::HasEnded() const

@@ -27,12 +27,13 @@
 // its minute on the next day. Cancel ends it at any point without a report.
 //
 // Its rooms: ReservationSchedule (the waits of its thread and what the two
-// threads tell each other, the reply timer), ReservationLink (the socket, its
+// threads tell each other), the reply timer, ReservationLink (the socket, its
 // reader and sender), ReservationBook (the row, its copies, status and report
 // line, the box texts), TransferTally (the counts) and SentAnswers.
 
 #include <cstdint>
 
+#include "ethernet/reply_timer.h"
 #include "ethernet/reservation_book.h"
 #include "ethernet/reservation_link.h"
 #include "ethernet/reservation_schedule.h"
@@ -132,7 +133,7 @@ private:
     ReservationLink m_link;
 
     // UI thread only.
-    ReservationReplyTimer m_timer;
+    ReplyTimer m_timer; // 600 + slot, on the host's window
     bool m_connected = false;
     bool m_inRun = false;
     bool m_dispatching = false;
