@@ -1,7 +1,5 @@
 #include "ethernet/reservation_thread.h"
 
-#include <algorithm>
-
 #include "ethernet/reservation_host.h"
 #include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/sync.h"
@@ -152,7 +150,7 @@ void CReservationTransThread::BeginRun()
     m_step = TransferStep::Open;
     m_resends.Reset();
     m_tally = TransferTally();
-    m_answers = SentAnswers { AnswerLedger(g_replyTimeoutMs) };
+    m_answers.Reset(g_replyTimeoutMs);
     m_packet = LastSentPacket();
     if (ManagerBusy()) {
         // It did not go: the list and the report say so.
@@ -225,8 +223,7 @@ void CReservationTransThread::DecodeReply(const ScalePacket& packet)
         return;
     if (ledger.Owed() > 0 && m_step == TransferStep::PluTrans) {
         // No copy goes while an answer is owed, until its time has passed.
-        m_answers.wait = Wait::Copies;
-        m_timer.Start(std::max<UINT>(ledger.OwedTimeLeft(GetTickCount()), 1));
+        m_timer.Start(m_answers.WaitForCopies(GetTickCount()));
         return;
     }
     m_timer.Kill();
@@ -381,10 +378,10 @@ void CReservationTransThread::OnReplyTimeout()
         return;
     m_timer.Kill();
     if (m_answers.wait != Wait::None) {
-        // The owed answers whose time has passed are owed no more.
-        if (const UINT left = m_answers.ledger.WaitOn(GetTickCount()); left > 0)
-            m_timer.Start(left);
-        else if (m_answers.wait == Wait::Copies)
+        const SentAnswers::AfterWait next = m_answers.OnTimer(GetTickCount());
+        if (next.then == Then::WaitOn)
+            m_timer.Start(next.ms);
+        else if (next.then == Then::Proceed)
             Proceed();
         else
             EndAfterGrace();

@@ -96,6 +96,7 @@ private:
     using Note = ReservationSchedule::Note;
     using Decision = ReservationSchedule::Decision;
     using Wait = SentAnswers::Wait;
+    using Then = SentAnswers::AfterWait::Then;
 
     // Thread side: the note, and message 1624 for it.
     void Post(Note note);

@@ -14,9 +14,38 @@ struct SentAnswers {
         Copies, // the answers owed by the packet's earlier copies
         Grace, // after the closing reset's answer: those still on their way
     };
+    // What the reply timer's firing during a wait leads to.
+    struct AfterWait {
+        enum class Then {
+            WaitOn, // for ms more: an owed answer's time has not passed
+            Proceed, // the packet's answer is acted on
+            EndGrace, // the answers read decide the ending
+        };
+        Then then;
+        UINT ms = 0;
+    };
+
     AnswerLedger ledger;
     Wait wait = Wait::None;
     std::uint16_t nak = 0; // the answer acted on after its copies: 0 an ACK
+
+    // A run or job begins: nothing sent, nothing owed, answers owed replyMs.
+    void Reset(UINT replyMs) { *this = SentAnswers { AnswerLedger(replyMs) }; }
+    // The packet in flight was answered while its copies' answers are owed:
+    // no packet goes until they are in or their time has passed (the ms).
+    [[nodiscard]] UINT WaitForCopies(DWORD now)
+    {
+        wait = Wait::Copies;
+        return std::max<UINT>(ledger.OwedTimeLeft(now), 1);
+    }
+    // The reply timer fired during a wait (not None): the owed answers whose
+    // time has passed are owed no more.
+    [[nodiscard]] AfterWait OnTimer(DWORD now)
+    {
+        if (const UINT left = ledger.WaitOn(now); left > 0)
+            return { AfterWait::Then::WaitOn, left };
+        return { wait == Wait::Copies ? AfterWait::Then::Proceed : AfterWait::Then::EndGrace };
+    }
 
     // An answer came in the grace: the scale is still answering, and the grace
     // starts again, unless it answers without end.

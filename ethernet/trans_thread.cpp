@@ -321,8 +321,7 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
     const BOOL closing = m_step == S::TaskReset || m_step == S::ResetScale;
     if (m_answers.ledger.Owed() > 0 && !closing && !m_pOwnerView->GetEthernetStop()) {
         // No packet goes while an answer is owed, until its time has passed.
-        m_answers.wait = AnswerWait::Copies;
-        m_timer.Start(std::max<UINT>(m_answers.ledger.OwedTimeLeft(GetTickCount()), 1));
+        m_timer.Start(m_answers.WaitForCopies(GetTickCount()));
         return;
     }
     m_timer.Stop();
@@ -473,9 +472,7 @@ void CTransThread::StartJob()
     m_resends.Reset();
     m_bAwaitingData = FALSE;
     m_copies.Clear();
-    m_answers.wait = AnswerWait::None;
-    m_answers.ledger.Clear();
-    m_answers.ledger.SetReplyTime(m_tools->timings.replyMs);
+    m_answers.Reset(m_tools->timings.replyMs);
     const TransferOrder& order = m_job.Order();
     m_tally = TransferTally();
     m_tally.recordTotal = OrderRecordCount(order);
@@ -700,10 +697,10 @@ void CTransThread::TimedOut()
     if (IsClosed())
         return;
     if (m_answers.wait != AnswerWait::None) {
-        // The owed answers whose time has passed are owed no more.
-        if (const UINT left = m_answers.ledger.WaitOn(GetTickCount()); left > 0)
-            m_timer.Start(left);
-        else if (m_answers.wait == AnswerWait::Copies)
+        const SentAnswers::AfterWait next = m_answers.OnTimer(GetTickCount());
+        if (next.then == SentAnswers::AfterWait::Then::WaitOn)
+            m_timer.Start(next.ms);
+        else if (next.then == SentAnswers::AfterWait::Then::Proceed)
             ProceedAfterAnswer();
         else
             EndAfterGrace();
