@@ -283,7 +283,6 @@ void CReservationTransThread::BeginTransfer()
         return;
     }
     m_book.SetStatus(kStatusTrans);
-    m_tally.recordsSent = 0;
     m_tally.recordTotal = static_cast<std::size_t>(m_book.CountItems());
     SendPluStep();
 }
@@ -362,7 +361,6 @@ void CReservationTransThread::SendPacket()
 
 void CReservationTransThread::NextStep()
 {
-    m_resends.Reset();
     // The manager's own transfer stops the run before a copy (SendPluStep);
     // after the closing reset's answer the run ends as it goes.
     if (m_step == TransferStep::PluTrans) {

@@ -473,9 +473,8 @@ void CTransThread::StartJob()
     m_bAwaitingData = FALSE;
     m_copies.Clear();
     m_answers.Reset(m_tools->timings.replyMs);
+    // The tally is as SetJob left it: nothing is counted before the greeting.
     const TransferOrder& order = m_job.Order();
-    m_tally = TransferTally();
-    m_tally.recordTotal = OrderRecordCount(order);
     const std::optional<S> first = FirstTransferStep(order.command, order.kind, order.scope);
     if (!first) {
         CloseScale();
