@@ -8,7 +8,9 @@
 //
 //   transfer_bench [records [scales [fast|slow|box]]]   (scales and mode: that run alone)
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -90,7 +92,9 @@ Result Run(FakeTransferHost& host, int scales, int records, scalesim::ScaleMemor
 }
 
 // One of the scales is off: its box stays open holdSeconds while the others
-// send. Each ending is timed as its box appears.
+// send. Each ending is timed as its box appears; the box held, as it closes.
+// The first box is the one held: the run says so when it was not the off
+// scale's.
 void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSeconds)
 {
     scalesim::OffScale off;
@@ -110,23 +114,28 @@ void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSe
         = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     std::map<std::string, std::pair<double, std::string>> endings; // by scale: when, what
     std::size_t seen = 0;
+    double openedAt = -1; // the box's own record comes when it closes
+    double closedAt = 0;
+    std::size_t held = SIZE_MAX; // the held box's record: the next once it closes
     auto note = [&] {
         const std::vector<MessageBoxRecord> boxes = MessageBoxScript::Records();
         for (; seen < boxes.size(); ++seen) {
             const std::string text(boxes[seen].text.GetString());
             const std::size_t colon = text.find(": ");
-            endings.emplace(text.substr(0, colon), std::pair { elapsed(), text.substr(colon + 2) });
+            const double when = seen == held ? closedAt : elapsed();
+            endings.emplace(text.substr(0, colon), std::pair { when, text.substr(colon + 2) });
         }
     };
-    double openedAt = -1; // the box's own record comes when it closes
-    double closedAt = 0;
     MessageBoxScript::PushAnswerWhen(
         IDOK,
         [&] {
             note();
             closedAt = elapsed();
             openedAt = openedAt < 0 ? closedAt : openedAt;
-            return closedAt >= holdSeconds;
+            if (closedAt < holdSeconds)
+                return false;
+            held = MessageBoxScript::Count();
+            return true;
         },
         static_cast<DWORD>(holdSeconds + 60) * 1000);
     host.StartJobs(order);
@@ -136,21 +145,29 @@ void RunWithABoxOpen(FakeTransferHost& host, int scales, int records, int holdSe
             return host.jobs->JobCount() == 0;
         },
         600000);
-    const auto& first = endings[off.Address()];
+    const auto offEnding = endings.find(off.Address());
     std::printf("the scale that is off: \"%s\", its box open from %.2f s until %.2f s\n",
-        first.second.c_str(), openedAt, closedAt);
+        offEnding != endings.end() ? offEnding->second.second.c_str() : "no ending", openedAt, closedAt);
+    if (offEnding == endings.end() || offEnding->second.first != closedAt)
+        std::printf("NOTE: the box held open was another scale's, not the off scale's: the endings below "
+                    "were not timed behind its box\n");
     int complete = 0;
     int whole = 0;
     int inside = 0;
     double last = 0;
     std::printf("the other %d scales ended at (s):", scales - 1);
     for (std::size_t i = 0; i < sims.size(); ++i) {
-        const auto& ending = endings[sims[i]->Address()];
-        std::printf("%s%.2f", i % 10 == 0 ? "\n  " : " ", ending.first);
-        complete += ending.second == "Trans Complete";
         whole += memories[i]->Table(0).size() == static_cast<std::size_t>(records);
-        inside += ending.first > openedAt && ending.first < closedAt;
-        last = std::max(last, ending.first);
+        const auto ending = endings.find(sims[i]->Address());
+        if (ending == endings.end()) {
+            std::printf("%snone", i % 10 == 0 ? "\n  " : " ");
+            continue;
+        }
+        const auto& [when, what] = ending->second;
+        std::printf("%s%.2f", i % 10 == 0 ? "\n  " : " ", when);
+        complete += what == "Trans Complete";
+        inside += when > openedAt && when < closedAt;
+        last = std::max(last, when);
     }
     std::printf("\n\"Trans Complete\": %d of %d; holding all %d records: %d of %d; ended while the box was "
                 "open: %d of %d; the last at %.2f s\n",
