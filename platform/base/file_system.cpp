@@ -240,25 +240,6 @@ int PutInPlace(const std::string& temp, const std::string& native, bool replace)
     return ::rename(temp.c_str(), native.c_str()) == 0 ? 0 : errno;
 }
 
-// Where a save of native puts its file: native, or when native is a link the
-// file it names (followed to the end; one not made yet included), so that the
-// link stays and the file keeps its permissions. 0 or an errno value.
-int FollowLinks(const std::string& native, std::string& target)
-{
-    target = native;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st { };
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return 0;
-        std::error_code error;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error)
-            return error.value();
-        target = next.is_absolute() ? next.string() : SplitNative(target).first + "/" + next.string();
-    }
-    return ELOOP;
-}
-
 // Whether a save may put a new file at native: EEXIST where it may not replace
 // what is there; with replace EISDIR for a folder and EACCES for a file its
 // user may not write or a device, pipe or socket (as opening it for writing
@@ -314,6 +295,22 @@ int SaveThroughTemporary(const std::string& native, bool replace, const std::fun
 }
 
 } // namespace
+
+int FollowLinks(const std::string& native, std::string& target)
+{
+    target = native;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st { };
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return error.value();
+        target = next.is_absolute() ? next.string() : SplitNative(target).first + "/" + next.string();
+    }
+    return ELOOP;
+}
 
 int CreateTemporaryBeside(const std::string& native, std::string& temp)
 {

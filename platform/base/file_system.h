@@ -93,6 +93,12 @@ void RemoveLeftoverTemporaries(LPCTSTR path);
 // too). Its descriptor, temp filled with its path; -1 with errno set.
 [[nodiscard]] int CreateTemporaryBeside(const std::string& native, std::string& temp);
 
+// Where a save of native (a native path) puts its file: native, or when
+// native is a link the file it names (followed to the end; one not made yet
+// included), so that the link stays and the file keeps its permissions. 0 or
+// an errno value.
+[[nodiscard]] int FollowLinks(const std::string& native, std::string& target);
+
 // Puts the folder of native (a native path) on disk, so that a rename into it
 // outlasts a power cut. 0, or the errno value of a failed sync; a folder that
 // cannot be opened, or kept on disk by its file system, is passed over.

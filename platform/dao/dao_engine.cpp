@@ -654,9 +654,12 @@ JetStatus BackUp(DaoConnection& source, const std::string& temp, const std::stri
 
 } // namespace
 
-JetStatus DaoReplace(const std::string& file, const std::string& target, const std::string& targetName,
+JetStatus DaoReplace(const std::string& file, const std::string& named, const std::string& targetName,
     const std::string& password)
 {
+    std::string target;
+    if (const int osError = FollowLinks(named, target))
+        return MapError(SQLITE_CANTOPEN, std::strerror(osError), targetName);
     // The store now at target, keyed as ours: its lock is taken (a journal a
     // killed writer left is rolled back on the way) and held over the rename.
     sqlite3* old = nullptr;
@@ -700,10 +703,15 @@ JetStatus DaoCopy(const std::string& source, const std::string& sourceName, cons
     JetStatus status = DaoAcquire(source, sourceName, password, false, connection);
     if (!status.Ok())
         return status;
-    // Named as every save's temporary: a copy killed midway leaves one that
-    // the next save of destination removes.
+    // Named as every save's temporary, beside the file a link at destination
+    // names: a copy killed midway leaves one that the next save removes.
+    std::string target;
     std::string temp;
-    const int fd = CreateTemporaryBeside(destination, temp);
+    int fd = -1;
+    if (const int osError = FollowLinks(destination, target))
+        errno = osError;
+    else
+        fd = CreateTemporaryBeside(target, temp);
     if (fd < 0) {
         DaoRelease(std::move(connection));
         return MapError(

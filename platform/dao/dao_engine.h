@@ -90,7 +90,8 @@ JetStatus DaoAttach(DaoConnection& connection, const std::string& path, const st
 // Renames file (native) over target once no other connection reads or
 // writes the store at target: its lock is waited for as a statement waits,
 // else InUse and nothing changes. A journal a killed writer left beside
-// target is rolled back into the old file first, never into the new one.
+// target is rolled back into the old file first, never into the new one. A
+// link at target stays: the store it names is replaced.
 JetStatus DaoReplace(const std::string& file, const std::string& target, const std::string& targetName,
     const std::string& password);
 // Copies the database at source (native) into a new file at destination,

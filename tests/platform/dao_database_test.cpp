@@ -711,4 +711,27 @@ TEST_F(DaoDatabaseTest, ACopyKilledMidWriteLeavesTheOldCopyAndNoLeftoverAfterThe
     EXPECT_EQ(Column(db, "SELECT COUNT(*) FROM [Item]"), std::vector<std::string> { "61" });
 }
 
+// A copy to a link, made or replaced, writes the store the link names beside
+// it; the link stays.
+TEST_F(DaoDatabaseTest, ACopyThroughALinkWritesTheStoreItNames)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(m_folder.Path() / "b");
+    const std::string link = m_folder.File("copy.mdb");
+    fs::create_symlink("b/copy.mdb", link);
+    for (const char* item : { "1", "2" }) {
+        {
+            CDaoDatabase db;
+            db.Open(m_path.c_str(), FALSE, FALSE, kStoreConnect);
+            db.Execute((std::string("INSERT INTO [Item]([item_num]) VALUES('") + item + "')").c_str());
+        }
+        CDaoDatabase::CopyDatabase(m_path.c_str(), link.c_str(), kStoreConnect);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string> { "b", "copy.mdb", "store.mdb" }));
+        CDaoDatabase db;
+        db.Open(m_folder.File("b/copy.mdb").c_str(), FALSE, FALSE, kStoreConnect);
+        EXPECT_EQ(Column(db, "SELECT COUNT(*) FROM [Item]"), std::vector<std::string> { item });
+    }
+}
+
 } // namespace
