@@ -226,11 +226,16 @@ void RemoveLeftTemporaries(const std::string& native)
 }
 
 // Puts the finished temporary at native: renamed over it with replace, else
-// only where native does not exist (a link; a rename after a look where the
-// file system has no links). 0 or an errno value.
+// only where native does not exist (a rename that never replaces; where the
+// file system has none a link, and where it has no links either a rename
+// after a look). 0 or an errno value.
 int PutInPlace(const std::string& temp, const std::string& native, bool replace)
 {
     if (!replace) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, native.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
         if (::link(temp.c_str(), native.c_str()) == 0)
             return 0;
         struct stat st { };
@@ -290,7 +295,7 @@ int SaveThroughTemporary(const std::string& native, bool replace, const std::fun
     if (osError == 0)
         osError = PutInPlace(temp, target, replace);
     if (osError != 0 || !replace)
-        ::unlink(temp.c_str()); // the link's second name, or what failed
+        ::unlink(temp.c_str()); // a link's second name, or what failed
     return osError == 0 ? SyncFolderOf(target) : osError;
 }
 
