@@ -68,10 +68,10 @@
 # 14. One order type: TransferOrder (transfer/transfer_order.h) is the only
 #     type of the application folders that describes a transfer. No other
 #     class or struct is named ...Order, nor holds a command (TransferCommand),
-#     a kind (DataKind) and its scales among its data members: a list of
-#     scales (a std::vector of CString, std::string or OrderScale) or a text
-#     that holds them (a string member named ...Scales..., ...ScaleList...
-#     or ...ScaleIds...).
+#     a kind (DataKind) and its scales among its data members, told by their
+#     type: a list (any standard container or array, of values or of
+#     pointers, whatever its name) or a text (CString, std::string,
+#     string_view, char pointer) whose name speaks of scales in any form.
 # 15. No request name of the database workers ("Item_Read", "Pre_Read" ...)
 #     is spelled as a string outside db/ (db/db_request.h names them once,
 #     DbRequest their type), tests aside. protocol/data_kinds.cpp, whose kind
@@ -485,11 +485,10 @@ for folder in CODE_FOLDERS:
             findings.append(f"{path}:{number}: a table sized by the Item columns takes a brace list (use std::to_array)")
 # 14: one transfer order type.
 ORDER_FILE = pathlib.Path("transfer/transfer_order.h")
-SCALE_LIST = re.compile(r"\bstd::vector\s*<\s*(?:CString|std::string|OrderScale)\s*>")
-# Scales held as text: a string member named for the scales (plural) or
-# their list or IDs, such as "07,08".
-SCALES_AS_TEXT = re.compile(r"\b(?:CString|std::string|std::string_view|const\s+char\s*\*)\s*"
-                            r"\w*[Ss]cale(?:s|List|Ids?)\w*\s*(?:[;={]|$)")
+SCALE_LIST = re.compile(r"\bstd::(?:vector|list|deque|array|set|multiset|span|map|unordered_\w+)\s*<"
+                        r"|\w\s*\[[^\]]*\]\s*(?:[;={]|$)")
+SCALES_AS_TEXT = re.compile(r"^(?:const\s+)?(?:CString|std::string|std::string_view|char\s*\*)\s*\**\s*"
+                            r"\w*[Ss][Cc][Aa][Ll][Ee]\w*\s*(?:[;={,]|$)")
 for folder in APP_FOLDERS:
     for path in sorted(pathlib.Path(folder).rglob("*")):
         if path.suffix not in (".h", ".cpp"):
@@ -507,7 +506,7 @@ for folder in APP_FOLDERS:
                         and not is_operation(statement, name) and not re.search(r"\w\s*\(", s.split("=")[0]):
                     fields.append(s)
             holds = lambda pattern: any(re.search(pattern, f) for f in fields)
-            scales = any(SCALE_LIST.search(f) or SCALES_AS_TEXT.search(f) for f in fields)
+            scales = any(SCALE_LIST.search(f) or SCALES_AS_TEXT.search(f.replace("static ", "", 1)) for f in fields)
             if name.endswith("Order") or (holds(r"\bTransferCommand\b") and holds(r"\bDataKind\b") and scales):
                 findings.append(f"{path}: {name} is a second order type (transfer/transfer_order.h"
                                 f" holds TransferOrder)")

@@ -1,6 +1,6 @@
-// Renders every control in each of its states to PNG files under
-// controls_gallery/ in the build folder, for people to look at, and checks the
-// pixels that matter in each picture: colours, frames and where images sit.
+// Renders every control in each of its states to PNG files in the test's
+// temporary folder and checks the pixels that matter in each picture: colours,
+// frames and where images sit.
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "controls/xp_button.h"
 #include "controls_test_util.h"
 #include "platform/base/resource_script.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ CRect Moved(CRect r, int dx, int dy)
 
 class GalleryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(kFolder);
-        ASSERT_TRUE(parent.Show(480, 320));
-    }
+    void SetUp() override { ASSERT_TRUE(parent.Show(480, 320)); }
     void TearDown() override { parent.DestroyWindow(); }
 
     // The window's picture, written to name.png.
@@ -70,12 +67,12 @@ protected:
     }
     void Write(Canvas& look, const std::string& name)
     {
-        const std::string path = std::string(kFolder) + "/" + name + ".png";
+        const std::string path = m_folder.File(name + ".png");
         EXPECT_TRUE(look.Save(path.c_str())) << path;
         EXPECT_TRUE(fs::exists(path) && fs::file_size(path) > 0) << path;
     }
 
-    static constexpr const char* kFolder = "controls_gallery";
+    TempFolder m_folder;
     CBackdropWnd parent;
 };
 
