@@ -38,6 +38,28 @@ std::uint32_t ScaleRecordNumber(std::string_view text)
     return static_cast<std::uint32_t>(value);
 }
 
+std::optional<std::uint32_t> WholeRecordNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 std::string_view Cell(const RecordRow& row, std::size_t column)
 {
     return column < row.size() ? std::string_view(row[column]) : std::string_view();

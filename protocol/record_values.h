@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ std::int32_t ScaleAtol(std::string_view text);
 // A record number as a table holds it, up to 4294967295 (the scales' numbers
 // are unsigned 32 bits); any other text as ScaleAtol's 32 bits.
 std::uint32_t ScaleRecordNumber(std::string_view text);
+
+// A number a table holds for a record: a whole number from 0 to 4294967295,
+// blanks around it and a '+' allowed; nothing for any other text.
+std::optional<std::uint32_t> WholeRecordNumber(std::string_view text);
 
 // Cell n of the row, "" past its end.
 std::string_view Cell(const RecordRow& row, std::size_t column);

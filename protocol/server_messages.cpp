@@ -210,9 +210,11 @@ bool BuildRecordReply(
     }
     case TableCode::Preset: {
         std::vector<PresetEntry> entries;
+        // A key whose item number is no whole number of 32 bits is left out:
+        // never sent as another item.
         for (std::size_t i = 0; i + 1 < fields.size() && entries.size() < kServerPresetEntries; i += 2)
-            entries.push_back(
-                { ScaleRecordNumber(fields[i + 1]), static_cast<std::uint16_t>(ScaleAtol(fields[i])) });
+            if (const auto item = WholeRecordNumber(fields[i + 1]))
+                entries.push_back({ *item, static_cast<std::uint16_t>(ScaleAtol(fields[i])) });
         reply = BuildDataReply(table, requested, EncodePresetPage(requested, entries));
         return true;
     }

@@ -9,6 +9,7 @@
 // register that cannot be read turns no scale away.
 
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -38,4 +39,22 @@ private:
     bool m_bRead = false; // the register was read once
     bool m_bReading = false;
     std::chrono::steady_clock::time_point m_due; // of the next read
+};
+
+// The connections of each address that the door let in and the server has
+// not let go yet: the door's count of its places. Any thread.
+class CAddressCounts {
+public:
+    void Add(const CString& ip);
+    void Remove(const CString& ip);
+    void Clear();
+    [[nodiscard]] int Count(const CString& ip);
+    [[nodiscard]] int Total();
+    // Every address with its count.
+    [[nodiscard]] std::map<std::string, int> Counts();
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, int> m_counts;
+    int m_total = 0;
 };

@@ -1,6 +1,7 @@
 #include "results/result_server.h"
 
 #include <algorithm>
+#include <map>
 
 #include "db/store_paths.h"
 #include "platform/base/datetime.h"
@@ -32,6 +33,11 @@ constexpr int kListenBacklog = 256;
 constexpr std::size_t kQueuedBoxLimit = 32;
 // Unregistered addresses remembered as boxed; beyond them each is boxed again.
 constexpr std::size_t kUnregisteredKept = 256;
+// A newcomer the door has no place for in sight is let try this often from
+// its address, for a place that time frees (a connection that waited).
+constexpr auto kDoorTryGap = std::chrono::milliseconds(50);
+// Addresses whose last try the door keeps; beyond them it forgets them all.
+constexpr std::size_t kDoorTriesKept = 4096;
 // A failed accept (descriptors exhausted, say) is tried again after this.
 constexpr auto kAcceptRetryWait = std::chrono::milliseconds(500);
 
@@ -80,6 +86,8 @@ struct CResultServer::Connection {
     std::chrono::steady_clock::time_point accepted;
     std::chrono::steady_clock::time_point heard; // the last whole message, or the accept
     BOOL spoke = FALSE; // a whole message came
+    BOOL logged = FALSE; // its connection line written (or counted)
+    CString acceptTime; // the log's time of the accept, for that line
     CRefusalLogLimit refusedRequests; // a peer that sends garbage fills no disk
 };
 
@@ -178,7 +186,6 @@ void CResultServer::ListenLoop()
                 socket->Close(); // refused at once: no thread, no descriptors
                 continue;
             }
-            ++m_liveConnections;
             bool first;
             {
                 std::lock_guard<std::mutex> lock(m_stopLock);
@@ -202,13 +209,38 @@ void CResultServer::ListenLoop()
 
 BOOL CResultServer::AdmitAtDoor(const CSocket& socket)
 {
-    const int live = m_liveConnections.load();
-    if (live < m_connectionLimit + kServerSpareConnections)
-        return TRUE;
-    return live < m_connectionLimit + 2 * kServerSpareConnections
-            && m_register.Contains(socket.GetPeerAddress())
-        ? TRUE
-        : FALSE;
+    const CString ip = socket.GetPeerAddress();
+    const int live = m_door.Total();
+    BOOL admit = live < m_connectionLimit ? TRUE : FALSE;
+    if (!admit && live < m_connectionLimit + 2 * kServerSpareConnections) {
+        // Full: in at once when the rule gives it a place (FindMakingRoom);
+        // else a try now and then for a place that comes free with time.
+        const bool registered = m_register.Contains(ip);
+        const int own = m_door.Count(ip);
+        bool room = registered && own < kServerAddressShare;
+        if (!room && registered && live < m_connectionLimit + kServerSpareConnections) {
+            // The places the rule may take, beyond those the newcomers let
+            // in before it will take.
+            int free = 0;
+            for (const auto& [address, count] : m_door.Counts())
+                free += !m_register.Contains(address.c_str())
+                    ? count
+                    : std::max(0, count - std::max(kServerAddressShare, own + 1));
+            room = free > live - static_cast<int>(m_connectionCount.load());
+        }
+        const auto now = std::chrono::steady_clock::now();
+        auto& tried = m_doorTries[ip.Str()];
+        if (!room && live < m_connectionLimit + kServerSpareConnections && now - tried >= kDoorTryGap) {
+            tried = now;
+            room = true;
+        }
+        admit = room ? TRUE : FALSE;
+        if (m_doorTries.size() > kDoorTriesKept)
+            m_doorTries.clear();
+    }
+    if (admit)
+        m_door.Add(ip);
+    return admit;
 }
 
 void CResultServer::StartReaders()
@@ -244,6 +276,7 @@ void CResultServer::ServeLoop()
         if (now >= m_nextIdleCheck) {
             if (!m_pStore->Busy()) // not while a report waits to be answered on its connection
                 CloseIdleConnections();
+            LogTallies(FALSE);
             m_nextIdleCheck = now + tick;
         }
         m_pEvents->Wait(m_nextIdleCheck);
@@ -281,13 +314,17 @@ void CResultServer::DeleteServerSockets()
         FinishReports(m_pStore->Take(), TRUE);
     while (!m_connections.empty()) {
         Connection& connection = *m_connections.front();
+        if (!connection.spoke)
+            m_tally.Count(connection.ip, CConnectionTally::Event::ClosedWithoutMessage,
+                std::chrono::steady_clock::now(), GetLogTimeText());
         connection.socket->ShutDown();
         connection.reader->Stop();
         connection.socket->Close();
         m_connections.pop_front();
     }
     m_connectionCount = 0;
-    m_liveConnections = 0;
+    m_door.Clear();
+    LogTallies(TRUE);
     m_listener.Close();
     m_pStore.reset();
     m_pending.clear(); // never acknowledged: the scales send them again
@@ -339,12 +376,25 @@ void CResultServer::ShowBox(const CString& text, UINT type)
     ::PostMessage(m_pWindow->GetSafeHwnd(), kServerBoxMessage);
 }
 
-void CResultServer::ShowCause(const CString& cause, const CString& text)
+void CResultServer::ShowCause(CauseKind kind, const CString& cause, const CString& text)
 {
-    if (std::find(m_shownCauses.begin(), m_shownCauses.end(), cause) != m_shownCauses.end())
+    if (CauseShown(kind, cause))
         return;
-    m_shownCauses.push_back(cause);
+    m_shownCauses.push_back({ kind, cause });
     ShowBox(text, MB_OK | MB_ICONSTOP);
+}
+
+BOOL CResultServer::CauseShown(CauseKind kind, const CString& cause) const
+{
+    return std::any_of(m_shownCauses.begin(), m_shownCauses.end(),
+               [&](const ShownCause& shown) { return shown.kind == kind && shown.text == cause; })
+        ? TRUE
+        : FALSE;
+}
+
+void CResultServer::EndCauses(CauseKind kind)
+{
+    std::erase_if(m_shownCauses, [kind](const ShownCause& shown) { return shown.kind == kind; });
 }
 
 void CResultServer::OnServerBoxes()
@@ -430,47 +480,48 @@ CResultServer::Connection* CResultServer::FindConnection(UINT_PTR id)
     return nullptr;
 }
 
-void CResultServer::CloseIdle(const Connection& connection)
+void CResultServer::CloseIdle(Connection& connection)
 {
-    Log(ServerLogClient(connection.ip) + "||Idle Time Out : " + GetLogTimeText()
-        + "|| Open Server File : " + m_strDatabasePath);
-    OnServerClientClose(connection.id);
+    if (connection.spoke)
+        LogConnection(connection);
+    if (connection.spoke && !Tallied(connection.ip)) // else counted with its disconnect
+        Log(ServerLogClient(connection.ip) + "||Idle Time Out : " + GetLogTimeText()
+            + "|| Open Server File : " + m_strDatabasePath);
+    OnServerClientClose(connection.id, Ending::Idle);
 }
 
 void CResultServer::CloseIdleConnections()
 {
     const auto now = std::chrono::steady_clock::now();
-    std::vector<const Connection*> idle;
+    std::vector<Connection*> idle;
     for (const auto& connection : m_connections) {
         if (now - connection->heard >= m_idleTimeout)
             idle.push_back(connection.get());
     }
-    for (const Connection* connection : idle)
+    for (Connection* connection : idle)
         CloseIdle(*connection);
 }
 
 void CResultServer::OnServerAccept(ServerEvent& event)
 {
+    const CString ip = event.socket->GetPeerAddress();
     const auto refuse = [&] {
         event.reader->Stop();
         event.socket->Close();
-        --m_liveConnections;
+        m_door.Remove(ip);
     };
     if (!event.readerStarted) {
         refuse();
         ShowBox("접속 허용 실패");
         return;
     }
-    const CString ip = event.socket->GetPeerAddress();
     if (static_cast<int>(m_connections.size()) >= m_connectionLimit) {
-        Connection* silent = FindMakingRoom(ip);
-        if (!silent) {
+        Connection* room = FindMakingRoom(ip);
+        if (!room) {
             refuse(); // every place is taken by a scale that speaks, or may yet
             return;
         }
-        Log(ServerLogClient(silent->ip) + "||Closed For A New Connection : " + GetLogTimeText()
-            + "|| Open Server File : " + m_strDatabasePath);
-        OnServerClientClose(silent->id);
+        OnServerClientClose(room->id, Ending::ForNewConnection);
     }
     auto connection = std::make_unique<Connection>();
     connection->accepted = event.arrival;
@@ -479,50 +530,107 @@ void CResultServer::OnServerAccept(ServerEvent& event)
     connection->socket = std::move(event.socket);
     connection->reader = std::move(event.reader);
     connection->ip = ip;
-    Log(ServerLogClient(connection->ip) + "||Connection Time : " + GetLogTimeText()
-        + "|| Open Server File : " + m_strDatabasePath);
+    connection->acceptTime = GetLogTimeText(); // logged once it speaks
     m_connections.push_back(std::move(connection));
     m_connectionCount = m_connections.size();
 }
 
 CResultServer::Connection* CResultServer::FindMakingRoom(const CString& ip)
 {
-    // The oldest first: for a registered newcomer one of another address,
-    // else one that never spoke; for another newcomer only one of another
-    // address that never spoke and has waited a while.
+    // Each candidate ranked by the rule (kServerSpareConnections); the oldest
+    // of the best rank goes.
+    std::map<std::string, int> held;
+    for (const auto& connection : m_connections)
+        ++held[connection->ip.Str()];
+    const int own = held[ip.Str()];
     const bool registered = m_register.Contains(ip);
     const auto now = std::chrono::steady_clock::now();
-    Connection* silent = nullptr;
+    const auto rank = [&](const Connection& connection) {
+        const int count = held[connection.ip.Str()];
+        const bool other = !m_register.Contains(connection.ip);
+        const bool waited = !connection.spoke && now - connection.accepted >= m_idleTimeout / 6;
+        if (registered && other)
+            return 4;
+        if (registered && count > std::max(kServerAddressShare, own + 1))
+            return connection.spoke ? 2 : 3;
+        if (registered && !connection.spoke && own < kServerAddressShare)
+            return 1;
+        return waited && count >= own && (registered || other) ? 1 : 0;
+    };
+    Connection* room = nullptr;
+    int best = 0;
+    int bestCount = 0;
     for (const auto& connection : m_connections) {
-        const bool other = !m_register.Contains(connection->ip);
-        if (registered) {
-            if (other)
-                return connection.get();
-            if (!connection->spoke && !silent)
-                silent = connection.get();
-        } else if (other && !connection->spoke && now - connection->accepted >= m_idleTimeout / 6) {
-            return connection.get();
+        const int r = rank(*connection);
+        const int count = held[connection->ip.Str()];
+        if (r > best || (r == best && r >= 2 && count > bestCount)) {
+            room = connection.get();
+            best = r;
+            bestCount = count;
         }
     }
-    return silent;
+    return best > 0 ? room : nullptr;
 }
 
-void CResultServer::OnServerClientClose(UINT_PTR id)
+void CResultServer::OnServerClientClose(UINT_PTR id, Ending ending)
 {
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
         if ((*it)->id != id)
             continue;
-        LogUnloggedRefusals(**it);
-        Log(ServerLogClient((*it)->ip) + "||Disconnect Time : " + GetLogTimeText()
-            + "|| Open Server File : " + m_strDatabasePath);
-        (*it)->socket->ShutDown();
-        (*it)->reader->Stop();
-        (*it)->socket->Close();
+        Connection& connection = **it;
+        using Event = CConnectionTally::Event;
+        if (ending == Ending::ForNewConnection || !connection.spoke) {
+            m_tally.Count(connection.ip,
+                ending == Ending::ForNewConnection ? Event::ClosedForNewConnection
+                                                   : Event::ClosedWithoutMessage,
+                std::chrono::steady_clock::now(), GetLogTimeText());
+        } else {
+            LogConnection(connection);
+            LogUnloggedRefusals(connection);
+            LogOrCount(connection.ip, Event::Disconnect,
+                ServerLogClient(connection.ip) + "||Disconnect Time : " + GetLogTimeText()
+                    + "|| Open Server File : " + m_strDatabasePath);
+        }
+        connection.socket->ShutDown();
+        connection.reader->Stop();
+        connection.socket->Close();
+        m_door.Remove(connection.ip);
         m_connections.erase(it);
         m_connectionCount = m_connections.size();
-        --m_liveConnections;
         return;
     }
+}
+
+void CResultServer::LogConnection(Connection& connection)
+{
+    if (connection.logged)
+        return;
+    connection.logged = TRUE;
+    LogOrCount(connection.ip, CConnectionTally::Event::Connection,
+        ServerLogClient(connection.ip) + "||Connection Time : " + connection.acceptTime
+            + "|| Open Server File : " + m_strDatabasePath);
+}
+
+BOOL CResultServer::Tallied(const CString& ip)
+{
+    return m_door.Count(ip) > kServerAddressShare || !m_register.Contains(ip) ? TRUE : FALSE;
+}
+
+void CResultServer::LogOrCount(const CString& ip, CConnectionTally::Event event, const CString& line)
+{
+    if (Tallied(ip))
+        m_tally.Count(ip, event, std::chrono::steady_clock::now(), GetLogTimeText());
+    else
+        Log(line);
+}
+
+void CResultServer::LogTallies(BOOL all)
+{
+    const auto period = all ? std::chrono::steady_clock::duration::zero()
+                            : std::chrono::steady_clock::duration(m_summaryPeriod);
+    for (const CString& line :
+        m_tally.TakeDue(std::chrono::steady_clock::now(), period, GetLogTimeText(), m_strDatabasePath))
+        Log(line);
 }
 
 void CResultServer::OnServerReceive(Connection& connection, const ServerEvent& event)
@@ -567,7 +675,7 @@ BOOL CResultServer::IdentifyScale(const CString& ip, CString& mgId)
     const CCheckedDaoHelper::Lookup found = m_dao.SelectQuiet(ScaleManagerSql(ip), &rows, error);
     m_dao.CloseDatabase();
     if (found == CCheckedDaoHelper::Lookup::Failed) {
-        ShowCause(error, error);
+        ShowCause(CauseKind::Lookup, error, error);
         return FALSE;
     }
     const auto shown = std::find(m_unregisteredShown.begin(), m_unregisteredShown.end(), ip);
@@ -605,15 +713,18 @@ void CResultServer::OnDataRequest(const ServerMessage& request, const CString& m
     const BOOL accepted = request.kind == ServerMessageKind::DataRequest ? TRUE : FALSE;
     if (!accepted && !connection.refusedRequests.Admit(std::chrono::steady_clock::now()))
         return;
+    LogConnection(connection);
     if (!accepted)
         LogUnloggedRefusals(connection);
     const std::uint32_t number = header.recordNumber; // unsigned, as a report's item number
     CString line = ServerLogClient(connection.ip) + "||Request Time : " + GetLogTimeText();
-    if (accepted)
-        line += RequestLogValue(header.tableKind, number);
-    Log(line + "|| Open Server File : " + m_strDatabasePath);
-    if (accepted)
-        QueryRequestedRecord(header.tableKind, number, mgId);
+    if (!accepted) {
+        Log(line + "|| Open Server File : " + m_strDatabasePath);
+        return;
+    }
+    LogOrCount(connection.ip, CConnectionTally::Event::Request,
+        line + RequestLogValue(header.tableKind, number) + "|| Open Server File : " + m_strDatabasePath);
+    QueryRequestedRecord(header.tableKind, number, mgId);
 }
 
 void CResultServer::QueryRequestedRecord(std::uint16_t tableKind, std::uint32_t number, const CString& mgId)
@@ -626,10 +737,10 @@ void CResultServer::QueryRequestedRecord(std::uint16_t tableKind, std::uint32_t 
         = m_dao.SelectQuiet(RequestedRecordSql(tableKind, mgId, number), &rows, error);
     m_dao.CloseDatabase();
     if (found == CCheckedDaoHelper::Lookup::Failed) {
-        ShowCause(error, error); // no reply: the scale asks again
+        ShowCause(CauseKind::Lookup, error, error); // no reply: the scale asks again
         return;
     }
-    m_shownCauses.clear(); // served
+    EndCauses(CauseKind::Lookup); // served
     if (found == CCheckedDaoHelper::Lookup::Missing) {
         m_reply = BuildNotFoundReply(tableKind);
         return;
@@ -692,6 +803,8 @@ void CResultServer::FinishReports(StoreBatch batch, BOOL quiet)
     for (std::size_t i = 0; i < count; ++i) {
         const StoreItem& item = batch.items[i];
         const CString cause = item.error.IsEmpty() ? CString() : "||Cause : " + item.error;
+        if (Connection* connection = FindConnection(reports[i].connection))
+            LogConnection(*connection);
         Log(ServerLogClient(item.row.ip)
             + (reports[i].cancel ? "||Result Cancel Time : " : "||Result Report Time : ") + GetLogTimeText()
             + (item.stored ? "||Result Value : " : "||Result Not Stored : ") + SaleLogValue(item.row) + cause
@@ -702,19 +815,15 @@ void CResultServer::FinishReports(StoreBatch batch, BOOL quiet)
     }
     if (!batch.failure.IsEmpty() && std::find(causes.begin(), causes.end(), batch.failure) == causes.end())
         causes.push_back(batch.failure);
-    std::vector<CString> shown;
-    for (const CString& cause : causes) {
-        if (cause != kReportNotInTime
-            && std::find(m_shownCauses.begin(), m_shownCauses.end(), cause) == m_shownCauses.end())
-            shown.push_back(cause);
-    }
-    m_shownCauses.insert(m_shownCauses.end(), shown.begin(), shown.end());
     if (anyStored)
-        m_shownCauses.clear();
-    if (quiet)
-        return;
-    for (const CString& cause : shown)
-        ShowBox(cause, MB_OK | MB_ICONSTOP);
+        EndCauses(CauseKind::Store);
+    for (const CString& cause : causes) {
+        if (cause == kReportNotInTime || CauseShown(CauseKind::Store, cause))
+            continue;
+        m_shownCauses.push_back({ CauseKind::Store, cause });
+        if (!quiet)
+            ShowBox(cause, MB_OK | MB_ICONSTOP);
+    }
 }
 
 void CResultServer::Log(const CString& line)

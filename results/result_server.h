@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "protocol/server_messages.h"
 #include "results/registered_addresses.h"
 #include "results/server_events.h"
+#include "results/server_log.h"
 #include "results/server_queries.h"
 #include "results/server_store.h"
 #include "results/server_store_worker.h"
@@ -46,22 +48,31 @@ inline constexpr int kServerConnectionLimit = 180;
 // A scale switched off or cut from the network leaves its connection open: one
 // that has sent no whole message for this long is closed.
 inline constexpr auto kServerIdleTimeout = std::chrono::milliseconds(30000);
-// Accepted beyond the limit, each to take the place of another connection,
-// the oldest first. A newcomer from an address of the scale register takes
-// the place of one from an address that is not, or else of one that never
-// sent a whole message, whatever their age; one from another address only
-// that of a connection from another address that never sent a whole message
-// and is at least a sixth of the idle time-out old. Once the spare places are
-// taken too, the listener closes each newcomer from another address as it
-// accepts it; a registered one has as many spare places again, which the
-// others never take.
+// Accepted beyond the limit, each to take the place of another connection.
+// When places are scarce no address holds more than its share of them: a
+// scale needs one or two at a time. A newcomer from an address of the scale
+// register takes the place of one from an address that is not; else of one
+// from an address over its share (more than kServerAddressShare, and more
+// than the newcomer's would hold), the one holding most first; else, within
+// its own share, of one that never sent a whole message. Past those, and for
+// a newcomer from another address, only one that never sent a whole message
+// and is at least a sixth of the idle time-out old, from an address holding
+// as many as the newcomer's (another address's only for another address).
+// The listener closes at once a newcomer that would find no place: once the
+// places are taken, it lets in one the rule gives a place to, and from each
+// address now and then one to try; once the spare places are taken too, only
+// a registered one within its share, which has as many spare places again.
 inline constexpr int kServerSpareConnections = 20;
+inline constexpr int kServerAddressShare = 2;
+// A crowd's connections are told in one line per address once the first of
+// them counted is this old (CConnectionTally).
+inline constexpr auto kServerClosingSummary = std::chrono::milliseconds(60000);
 
 class CResultServer : public CResultServerPort {
 public:
     explicit CResultServer(CResultServerHost& pane);
     // Closes every connection and the listening socket; logs nothing but
-    // the reports the worker was storing.
+    // the reports the worker was storing and the tallies not yet written.
     ~CResultServer() override;
     CResultServer(const CResultServer&) = delete;
     CResultServer& operator=(const CResultServer&) = delete;
@@ -85,6 +96,8 @@ public:
     void SetConnectionLimit(int limit) { m_connectionLimit = limit; }
     // Before the start.
     void SetIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
+    // Before the start.
+    void SetClosingSummaryPeriod(std::chrono::milliseconds period) { m_summaryPeriod = period; }
     // Accepts that failed since the start (each is tried again after a wait).
     int GetAcceptFailureCount() const { return m_acceptFailures.load(); }
     BOOL IsRunning() const;
@@ -97,6 +110,14 @@ public:
 
 private:
     struct Connection;
+    enum class Ending { Closed, Idle, ForNewConnection };
+    // A shown box's cause: a lookup's is ended by an answered request, a
+    // store's by a stored report.
+    enum class CauseKind { Lookup, Store };
+    struct ShownCause {
+        CauseKind kind;
+        CString text;
+    };
     // A report of the round, answered once its row is in the file.
     struct PendingReport {
         UINT_PTR connection = 0;
@@ -124,7 +145,19 @@ private:
     // already waiting is not queued again.
     void ShowBox(const CString& text, UINT type = MB_OK);
     void OnServerReceive(Connection& connection, const ServerEvent& event);
-    void OnServerClientClose(UINT_PTR id);
+    // Logs the disconnect of a connection that spoke; counts one that did
+    // not or that made room. Then closes it.
+    void OnServerClientClose(UINT_PTR id, Ending ending = Ending::Closed);
+    // Writes the connection line of a connection that spoke, before the
+    // first line about it (its accept's time in it).
+    void LogConnection(Connection& connection);
+    // TRUE when the connection's lines are counted in its address's tally:
+    // an address outside the register, or one over its share.
+    BOOL Tallied(const CString& ip);
+    // Writes the line, or counts it as event when the address is tallied.
+    void LogOrCount(const CString& ip, CConnectionTally::Event event, const CString& line);
+    // Writes the tallies due (all of them when all).
+    void LogTallies(BOOL all);
     // The scale's manager id; FALSE when the scale is not registered (or the
     // register could not be read).
     BOOL IdentifyScale(const CString& ip, CString& mgId);
@@ -148,15 +181,20 @@ private:
     void FinishReports(StoreBatch batch, BOOL quiet);
     void Log(const CString& line);
     Connection* FindConnection(UINT_PTR id);
-    // Logs why the connection goes, and closes it.
-    void CloseIdle(const Connection& connection);
+    // Logs why the connection goes (counts it when it never spoke), and
+    // closes it.
+    void CloseIdle(Connection& connection);
     // The connection to close for a new one from ip; nullptr when none may go.
     Connection* FindMakingRoom(const CString& ip);
     // The listener's rule: FALSE for a newcomer closed as it is accepted.
     BOOL AdmitAtDoor(const CSocket& socket);
     // Queues a box for a cause (a lookup that failed, an unregistered
     // address) unless one was shown for it since something was last served.
-    void ShowCause(const CString& cause, const CString& text);
+    void ShowCause(CauseKind kind, const CString& cause, const CString& text);
+    // TRUE when a box for the cause is shown (and still lasting).
+    BOOL CauseShown(CauseKind kind, const CString& cause) const;
+    // The causes of the kind are over: a new one is boxed again.
+    void EndCauses(CauseKind kind);
 
     CResultServerHost& m_pane;
     CString m_strListenAddress;
@@ -167,7 +205,7 @@ private:
     CCheckedDaoHelper m_dao;
     std::vector<PendingReport> m_pending; // the round's reports
     std::vector<PendingReport> m_storing; // with the worker
-    std::vector<CString> m_shownCauses; // since a report was last stored or a request answered
+    std::vector<ShownCause> m_shownCauses; // until their kind succeeds again
     std::vector<CString> m_unregisteredShown; // addresses boxed as unregistered until they are not
     CRegisteredAddresses m_register { kManagerDatabase };
     ServerEvent m_held; // the event after the reports being stored
@@ -193,10 +231,13 @@ private:
     std::atomic<bool> m_bKeepAlive { false }; // asked for on the window's thread
     std::atomic<bool> m_bLogFailing { false }; // its box shown
     std::atomic<UINT_PTR> m_nextConnection { 0 };
-    std::atomic<int> m_liveConnections { 0 };
+    CAddressCounts m_door; // connections let in and not let go, by address
+    std::map<std::string, std::chrono::steady_clock::time_point> m_doorTries; // listening thread
     std::atomic<int> m_acceptFailures { 0 };
     int m_connectionLimit = kServerConnectionLimit;
     std::chrono::milliseconds m_idleTimeout = kServerIdleTimeout;
+    std::chrono::milliseconds m_summaryPeriod = kServerClosingSummary;
+    CConnectionTally m_tally;
     std::mutex m_stopLock;
     std::condition_variable m_stopWake;
     std::unique_ptr<CServerStoreWorker> m_pStore; // ends first

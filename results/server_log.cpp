@@ -61,3 +61,35 @@ int CRefusalLogLimit::TakeUnlogged()
     m_unlogged = 0;
     return count;
 }
+
+void CConnectionTally::Count(const CString& ip, Event event, Clock::time_point now, const CString& timeText)
+{
+    const auto [it, added] = m_tallies.try_emplace(ip.Str());
+    if (added) {
+        it->second.since = now;
+        it->second.sinceText = timeText;
+    }
+    ++it->second.counts[static_cast<int>(event)];
+}
+
+std::vector<CString> CConnectionTally::TakeDue(
+    Clock::time_point now, Clock::duration period, const CString& timeText, const CString& databasePath)
+{
+    std::vector<CString> lines;
+    for (auto it = m_tallies.begin(); it != m_tallies.end();) {
+        const Tally& tally = it->second;
+        if (period > Clock::duration::zero() && now - tally.since < period) {
+            ++it;
+            continue;
+        }
+        const int* n = tally.counts;
+        lines.push_back(ServerLogClient(it->first.c_str())
+            + CString::Formatted("||Connections : %d||Requests : %d||Disconnects : %d||Closed Without A "
+                                 "Message : %d||Closed For A New Connection : %d",
+                n[0], n[1], n[2], n[3], n[4])
+            + "||Since : " + tally.sinceText + "||Until : " + timeText
+            + "|| Open Server File : " + databasePath);
+        it = m_tallies.erase(it);
+    }
+    return lines;
+}

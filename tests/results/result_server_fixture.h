@@ -18,6 +18,7 @@
 #include "shell/calvorn_view.h" // kManagerFolder, kManagerTemplateId
 #include "shell/file_helpers.h"
 #include "shell/scale_dialogs.h"
+#include "tests/results/reopening_crowd.h"
 #include "tests/support/server_client.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
@@ -36,48 +37,6 @@ public:
     BOOL serverMode = FALSE;
     CString databasePath;
     CString userId = "m1";
-};
-
-// Connections from the address from ("" for any) that never speak and open
-// again as soon as the server closes them.
-class ReopeningCrowd {
-public:
-    ReopeningCrowd(unsigned port, std::size_t size, std::string from)
-        : m_thread([this, port, size, from = std::move(from)] { Run(port, size, from); })
-    { }
-    ~ReopeningCrowd()
-    {
-        m_bStop = true;
-        m_thread.join();
-    }
-    ReopeningCrowd(const ReopeningCrowd&) = delete;
-    ReopeningCrowd& operator=(const ReopeningCrowd&) = delete;
-    int Opened() const { return m_opened.load(); }
-
-private:
-    void Run(unsigned port, std::size_t size, const std::string& from)
-    {
-        std::vector<std::unique_ptr<CSocket>> silent(size);
-        std::mutex lock;
-        std::condition_variable pause;
-        while (!m_bStop) {
-            for (auto& socket : silent) {
-                std::uint8_t byte = 0;
-                std::size_t got = 0;
-                if (socket && socket->Receive(std::span(&byte, 1), got, 0).Code() == IoCode::Timeout)
-                    continue;
-                socket = std::make_unique<CSocket>();
-                if (socket->Connect("127.0.0.1", port, 1000, from.empty() ? nullptr : from.c_str()).ok())
-                    ++m_opened;
-            }
-            std::unique_lock<std::mutex> guard(lock);
-            pause.wait_for(guard, std::chrono::milliseconds(5), [&] { return m_bStop.load(); });
-        }
-    }
-
-    std::atomic<bool> m_bStop { false };
-    std::atomic<int> m_opened { 0 };
-    std::thread m_thread;
 };
 
 class ResultServerFixture : public testing::Test {
@@ -169,6 +128,20 @@ protected:
     std::vector<std::string> LogLines() const
     {
         return TempDataRoot::ReadCrLfLines(m_root.Native("C:\\Zuvar\\Server log\\2006_5_3\\Calvorn_log.txt"));
+    }
+
+    // The sum of the counts the log's tally lines give for field ("Closed
+    // For A New Connection", say) of address ip ("" for every address).
+    std::size_t TallyCount(const std::string& ip, const std::string& field) const
+    {
+        std::size_t sum = 0;
+        for (const std::string& line : LogLines()) {
+            const auto at = line.find("||" + field + " : ");
+            if (at != std::string::npos && line.find("||Since : ") != std::string::npos
+                && (ip.empty() || line.find("Addr : " + ip + "||") != std::string::npos))
+                sum += std::stoul(line.substr(at + field.size() + 5));
+        }
+        return sum;
     }
 
     TempDataRoot m_root;

@@ -436,3 +436,23 @@ TEST_F(ResultServerTest, ItemNumbersPast2To31AreAnsweredAsAsked)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&reply[72])), "N" + std::to_string(number));
     }
 }
+
+// A preset key whose stored item number is no whole number of 32 bits is
+// left out of the page the scale receives, never sent as another item.
+TEST_F(ResultServerTest, APresetKeyThatIsNoItemNumberIsLeftOut)
+{
+    const char* const keys[][2] = { { "1", "4294967296" }, { "2", "-1" }, { "3", "12ab" },
+        { "4", " 4294967295" }, { "5", "0" }, { "6", "+77 " }, { "7", "" }, { "8", "1.5" } };
+    for (const auto& key : keys)
+        Execute(kServerDatabase,
+            CString::Formatted(
+                "INSERT INTO [Preset]([page_num], [num], [str], [mg_id]) VALUES('4', '%s', '%s', 'm1')",
+                key[0], key[1]));
+    Start();
+    auto client = Connect();
+    ASSERT_TRUE(Exchange(*client, DataRequest(3, 4), 1));
+    const Bytes reply = client->Replies().front();
+    EXPECT_EQ(Hex(std::span(reply).first(50)),
+        "1f 00 03 00 03 00 01 00 00 00 00 00 00 00 04 00 00 00 18 00 "
+        "03 01 04 00 00 00 ff ff ff ff 04 00 00 00 00 00 05 00 4d 00 00 00 06 00 00 00 00 00 00 00");
+}

@@ -195,6 +195,7 @@ TEST_F(ServerLockTest, TheWindowAnswersAClickWhileAReportWaitsForTheLock)
     DbLockHolder holder;
     ASSERT_TRUE(holder.Hold(m_root.Native(kServerDatabase), DbLockHolder::Kind::Write, 5000,
         "INSERT INTO Server_DB(code_gds) VALUES('lockrow')"));
+    ASSERT_TRUE(Exchange(*client, scalesim::DataRequest(0, 77), 1)); // its connection line written
     const std::size_t linesBefore = LogLines().size();
     ASSERT_TRUE(client->Send(SaleMessage(false, 77, 5, 5)));
     for (int i = 0; i < 3; ++i)
@@ -205,8 +206,8 @@ TEST_F(ServerLockTest, TheWindowAnswersAClickWhileAReportWaitsForTheLock)
     ASSERT_TRUE(PumpUntil([&] { return LogLines().size() > linesBefore; }, std::chrono::seconds(10)));
     EXPECT_NE(LogLines().back().find("||Result Not Stored : "), std::string::npos);
     holder.Release();
-    ASSERT_TRUE(Exchange(*client, SaleMessage(false, 77, 5, 5), 1));
-    EXPECT_EQ(client->Replies()[0], BuildResultReply(SaleMessage(false, 77, 5, 5)));
+    ASSERT_TRUE(Exchange(*client, SaleMessage(false, 77, 5, 5), 2));
+    EXPECT_EQ(client->Replies()[1], BuildResultReply(SaleMessage(false, 77, 5, 5)));
     EXPECT_EQ(Select(kServerDatabase, "SELECT [Totalprice] FROM [Server_DB]"),
         (CCheckedDaoHelper::Rows { { "5" } }));
     ASSERT_EQ(m_boxes.Records().size(), 2u);

@@ -294,7 +294,10 @@ TEST_F(ServerRobustnessTest, SilentConnectionsNeverShutOutAScaleThatSpeaks)
         kIdle * 2));
     EXPECT_FALSE(scale->PeerClosed());
     EXPECT_EQ(m_server->GetConnectionCount(), 1u);
-    EXPECT_GE(LogCount("||Idle Time Out : ") + LogCount("||Closed For A New Connection : "), 180u);
+    m_server.reset(); // writes the tallies
+    EXPECT_GE(TallyCount("127.0.0.1", "Closed Without A Message")
+            + TallyCount("127.0.0.1", "Closed For A New Connection"),
+        180u);
 }
 
 // Silent connections that reopen as soon as they are closed take every free
@@ -309,6 +312,7 @@ TEST_F(ServerRobustnessTest, ASilentCrowdNeverClosesAReportingScale)
     m_server->SetListenAddress("127.0.0.1");
     m_server->SetIdleTimeout(kIdle);
     m_server->SetConnectionLimit(40);
+    m_server->SetClosingSummaryPeriod(std::chrono::milliseconds(200));
     ASSERT_TRUE(m_server->StartResultServer());
     std::vector<std::unique_ptr<scalesim::PacedScale>> scales;
     const int wait = static_cast<int>(TestDeadline(std::chrono::milliseconds(1000)).count());
@@ -321,7 +325,7 @@ TEST_F(ServerRobustnessTest, ASilentCrowdNeverClosesAReportingScale)
             for (const auto& scale : scales)
                 if (scale->AckedPrices().size() < 6)
                     return false;
-            return LogCount("||Closed For A New Connection : ") >= 20;
+            return TallyCount("", "Closed For A New Connection") >= 20;
         },
         std::chrono::seconds(20));
     crowd.reset();
@@ -378,17 +382,17 @@ TEST_F(ServerRobustnessTest, ARegisteredAddressKeepsItsPlaceAgainstAnUnregistere
     };
     ASSERT_TRUE(comeUntil("127.0.0.2", unregistered));
     EXPECT_FALSE(registered.PeerClosed());
-    EXPECT_EQ(LogCount("127.0.0.2||Closed For A New Connection : "), 1u);
     scalesim::ServerClient scale;
     ASSERT_TRUE(scale.Connect("127.0.0.1", m_port));
     ASSERT_TRUE(PumpUntil([&] { return newcomers.back()->PeerClosed(); }));
     EXPECT_FALSE(registered.PeerClosed());
-    EXPECT_EQ(LogCount("127.0.0.2||Closed For A New Connection : "), 2u);
     scalesim::ServerClient second;
     ASSERT_TRUE(second.Connect("127.0.0.1", m_port));
     ASSERT_TRUE(PumpUntil([&] { return registered.PeerClosed(); }));
     EXPECT_FALSE(scale.PeerClosed());
-    EXPECT_EQ(LogCount("127.0.0.1||Closed For A New Connection : "), 1u);
+    m_server.reset(); // writes the tallies
+    EXPECT_EQ(TallyCount("127.0.0.2", "Closed For A New Connection"), 2u);
+    EXPECT_EQ(TallyCount("127.0.0.1", "Closed For A New Connection"), 1u);
 }
 
 // A peer that sends refused requests again and again writes one log line a
@@ -458,4 +462,72 @@ TEST_F(ServerRobustnessTest, TheReplyGoesBeforeTheLogLine)
     m_server.reset();
     ::close(reader);
     EXPECT_EQ(Stored(), (CCheckedDaoHelper::Rows { { "77", "Pear" } }));
+}
+
+// A cause is boxed once while it lasts, kept with its kind: while another
+// program holds the store's writes (a write lock; a full disk) a scale's
+// reports are refused one after another beside data requests answered all
+// the while, and one box tells the cause; a stored report ends it, and the
+// next refusal is boxed again.
+TEST_F(ServerRobustnessTest, AStoreCauseIsBoxedOnceWhileRequestsAreAnswered)
+{
+    struct Fault {
+        const char* name;
+        const char* box;
+    };
+    const Fault faults[] = { { "write lock", "Couldn't update; currently locked by another session." },
+        { "full disk", "Not enough space on disk." } };
+    for (const Fault& fault : faults) {
+        const bool disk = std::string(fault.name) == "full disk";
+        FullDisk full;
+        if (disk) {
+            const std::string folder = m_root.Native(kManagerFolder);
+            std::map<std::string, std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                files[entry.path().string()] = TempDataRoot::ReadAll(entry.path().string());
+            if (!full.Mount(folder, 4 << 20)) {
+                std::printf("no tmpfs can be mounted here: the full disk is not tried\n");
+                continue;
+            }
+            for (const auto& [path, bytes] : files)
+                TempDataRoot::WriteAll(path, bytes);
+        }
+        Start();
+        auto reporting = Connect();
+        auto asking = Connect();
+        DbLockHolder holder;
+        const auto hold = [&] {
+            return disk ? full.Fill()
+                        : holder.Hold(m_root.Native(kServerDatabase), DbLockHolder::Kind::Write, 5000,
+                            "INSERT INTO Server_DB(code_gds) VALUES('lockrow')");
+        };
+        const auto release = [&] { disk ? full.Free() : holder.Release(); };
+        const std::size_t boxes = m_boxes.Records().size();
+        std::size_t refused = LogCount("||Result Not Stored : ");
+        std::size_t answers = 0;
+        ASSERT_TRUE(hold()) << fault.name;
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(reporting->Send(SaleMessage(false, 77, 10 + round, 1)));
+            ASSERT_TRUE(PumpUntil(
+                [&] { return LogCount("||Result Not Stored : ") > refused; }, std::chrono::seconds(10)))
+                << fault.name;
+            refused = LogCount("||Result Not Stored : ");
+            ASSERT_TRUE(Exchange(*asking, DataRequest(0, 77), ++answers)) << fault.name;
+            EXPECT_EQ(asking->Replies().back()[6], 1) << fault.name << ": found while the store is held";
+        }
+        PumpFor(std::chrono::milliseconds(200));
+        ASSERT_EQ(m_boxes.Records().size(), boxes + 1) << fault.name;
+        EXPECT_EQ(m_boxes.Records().back().text, fault.box);
+        release();
+        ASSERT_TRUE(Exchange(*reporting, SaleMessage(false, 77, 20, 1), 1)) << fault.name;
+        ASSERT_TRUE(hold()) << fault.name;
+        ASSERT_TRUE(reporting->Send(SaleMessage(false, 77, 21, 1)));
+        ASSERT_TRUE(
+            PumpUntil([&] { return m_boxes.Records().size() == boxes + 2; }, std::chrono::seconds(10)))
+            << fault.name << ": boxed again once a report was stored";
+        release();
+        EXPECT_EQ(reporting->ReplyCount(), 1u) << fault.name;
+        m_server.reset();
+        Execute(kServerDatabase, "DELETE FROM [Server_DB]");
+    }
 }

@@ -83,7 +83,8 @@ TEST_F(ServerSettingsTest, AStartSettingNotUnderstoodIsNamed)
 }
 
 // A start sets the pane's server mode and paths and logs; a stop closes the
-// connections, clears the mode and logs.
+// connections, clears the mode and logs; the connection that never spoke is
+// counted in its address's tally line.
 TEST_F(ServerSettingsTest, StartAndStop)
 {
     TempDataRoot::WriteAll(m_root.Native(kServerPortFile), "x\r\n" + std::to_string(m_port));
@@ -100,5 +101,10 @@ TEST_F(ServerSettingsTest, StartAndStop)
     const std::vector<std::string> log = LogLines();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "Server Start Time : 2006/ 5/ 3: 9H- 7M");
+    EXPECT_EQ(log[1],
+        "Connected Client : Destination IP Addr : 127.0.0.1||Connections : 0||Requests : 0||Disconnects : "
+        "0||Closed Without A Message : 1||Closed For A New Connection : 0||Since : 2006/ 5/ 3: 9H- 7M||Until "
+        ": "
+        "2006/ 5/ 3: 9H- 7M|| Open Server File : C:\\Windows\\system\\Manager\\Server_Store.mdb");
     EXPECT_EQ(log[2], "Server Stop Time : 2006/ 5/ 3: 9H- 7M");
 }
