@@ -72,11 +72,7 @@ BOOL CCheckedDaoHelper::CommitBatch(CString& error)
     } catch (CException* e) {
         error = TakeErrorText(e);
     }
-    try {
-        m_database->Rollback();
-    } catch (CException* e) {
-        e->Delete(); // the engine ended the transaction itself
-    }
+    RollBackLocked();
     return FALSE;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "db/store_paths.h"
 #include "platform/base/exception.h"
+#include "platform/base/resource.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/wnd/core/msgbox.h"
@@ -99,6 +101,19 @@ long long LeadingInteger(const CString& text)
 
 } // namespace
 
+void GiveOlderStoreOwnSalt(const CString& path)
+{
+    constexpr std::size_t kSaltSize = 16;
+    const std::span<const std::uint8_t> image = AfxGetResource(kDatabaseTemplateType, kItemTemplateId);
+    if (image.size() < kSaltSize)
+        return;
+    try {
+        (void)CDaoDatabase::GiveOwnSalt(path, kStoreDatabaseConnect, image.first(kSaltSize));
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
 CDaoHelper::CDaoHelper()
     : m_database(std::make_unique<CDaoDatabase>())
 { }
@@ -145,7 +160,8 @@ void CDaoHelper::Execute(CString sql)
         ReportDaoError(error);
 }
 
-BOOL CDaoHelper::ExecuteLocked(const CString& sql, BOOL closeAfter, CString& error, long* rowsChanged)
+BOOL CDaoHelper::ExecuteLocked(
+    const CString& sql, BOOL closeAfter, CString& error, long* rowsChanged, long long* insertedId)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     BOOL ok = TRUE;
@@ -153,6 +169,8 @@ BOOL CDaoHelper::ExecuteLocked(const CString& sql, BOOL closeAfter, CString& err
         m_database->Execute(sql, kDbExecuteOptions);
         if (rowsChanged)
             *rowsChanged = m_database->GetRecordsAffected();
+        if (insertedId)
+            *insertedId = m_database->GetInsertedId();
     } catch (CException* e) {
         error = TakeErrorText(e);
         ok = FALSE;
@@ -160,6 +178,41 @@ BOOL CDaoHelper::ExecuteLocked(const CString& sql, BOOL closeAfter, CString& err
     if (closeAfter)
         m_database->Close();
     return ok;
+}
+
+BOOL CDaoHelper::ExecuteAll(
+    const std::vector<CString>& statements, std::vector<long>& changed, CString& error)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    changed.assign(statements.size(), 0);
+    try {
+        m_database->BeginTrans();
+    } catch (CException* e) {
+        error = TakeErrorText(e);
+        return FALSE;
+    }
+    try {
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            m_database->Execute(statements[i], kDbExecuteOptions);
+            changed[i] = m_database->GetRecordsAffected();
+        }
+        m_database->CommitTrans();
+        return TRUE;
+    } catch (CException* e) {
+        error = TakeErrorText(e);
+    }
+    RollBackLocked();
+    changed.assign(statements.size(), 0);
+    return FALSE;
+}
+
+void CDaoHelper::RollBackLocked()
+{
+    try {
+        m_database->Rollback();
+    } catch (CException* e) {
+        e->Delete(); // the engine ended the transaction itself
+    }
 }
 
 CString CDaoHelper::TakeErrorText(CException* e)

@@ -35,6 +35,13 @@ inline constexpr const char* kDbNoRows = "FALSE";
 // DAO execute options of every statement: fail on error, consistent, deny write.
 inline constexpr int kDbExecuteOptions = dbFailOnError | dbConsistent | dbDenyWrite;
 
+// Gives the item store at path a salt of its own when it still has the one
+// every store of an older build shares (the item template's): the file is
+// replaced by a copy of itself (see CDaoDatabase::GiveOwnSalt), so that a
+// store copied over it is told from it. A store that cannot be reached is
+// left as it is (the open after it says why).
+void GiveOlderStoreOwnSalt(const CString& path);
+
 class CDaoHelper {
 public:
     CDaoHelper();
@@ -104,7 +111,17 @@ protected:
 
     // Runs the statement under the lock; FALSE with the engine text on error.
     // rowsChanged (when given) receives the rows the statement changed.
-    BOOL ExecuteLocked(const CString& sql, BOOL closeAfter, CString& error, long* rowsChanged = nullptr);
+    // insertedId (when given) the counter value of the row it inserted, 0 for none.
+    BOOL ExecuteLocked(const CString& sql, BOOL closeAfter, CString& error, long* rowsChanged = nullptr,
+        long long* insertedId = nullptr);
+
+    // Runs the statements in one transaction on the open database: all of
+    // them reach the file, or (FALSE, with the engine's text, nothing shown)
+    // none. changed receives each statement's changed row count.
+    BOOL ExecuteAll(const std::vector<CString>& statements, std::vector<long>& changed, CString& error);
+    // Rolls back the open transaction, the lock held; quiet when the engine
+    // ended it itself.
+    void RollBackLocked();
 
     static CString JoinRow(const std::vector<CString>& values, BOOL withSeparators);
     // Row index of sql's result as text (every row when index < 0), with or

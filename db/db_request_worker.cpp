@@ -129,6 +129,18 @@ BOOL CDbRequestWorker::HandleRequest()
     return FALSE;
 }
 
+WPARAM CDbRequestWorker::RunInsert(const CString& sql, long long& insertedId)
+{
+    CString error;
+    long changed = 0;
+    insertedId = 0;
+    if (!ExecuteLocked(sql, FALSE, error, &changed, &insertedId)) {
+        ReportDaoError(error);
+        return kDbDoneFailed;
+    }
+    return changed > 0 && insertedId > 0 ? kDbDoneOk : kDbDoneNoRow;
+}
+
 WPARAM CDbRequestWorker::RunStatement(const CString& sql)
 {
     CString error;

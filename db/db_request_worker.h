@@ -98,6 +98,9 @@ public:
     // Runs one statement on the open database and shows its error: kDbDoneOk,
     // kDbDoneFailed or kDbDoneNoRow, as a done message would carry.
     [[nodiscard]] WPARAM RunStatement(const CString& sql);
+    // The same for an INSERT of one row; insertedId receives its counter value
+    // (0 unless kDbDoneOk).
+    [[nodiscard]] WPARAM RunInsert(const CString& sql, long long& insertedId);
 
     // The owner's typed calls (its thread). Each writes the mailbox's edits
     // as the protocol has them, in its order, and wakes the worker; no other

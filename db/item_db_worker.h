@@ -32,4 +32,6 @@ public:
 
     using CDaoHelper::GetRecordAt;
     using CDaoHelper::ReadTable;
+    // The column fill's statements, all or none.
+    using CDaoHelper::ExecuteAll;
 };

@@ -13,3 +13,7 @@ inline constexpr const char* kManagerDatabase = "C:\\Windows\\system\\Manager\\M
 inline constexpr const char* kScaleSettingsDatabase = "C:\\Windows\\system\\Manager\\Manager_ScaleInfo.mdb";
 // Reservations and the item copies they send ([Reservation_Table], [Item]).
 inline constexpr const char* kReservationDatabase = "C:\\Windows\\system\\Manager\\Reservation_Store.mdb";
+
+// Resource type of the embedded database templates, and the item store's.
+inline constexpr const char* kDatabaseTemplateType = "MDB";
+inline constexpr unsigned kItemTemplateId = 150;

@@ -217,7 +217,8 @@ void CEthernetGetPushDlg::ReadList()
 // adopted ones with "1" (GET mode keeps each scale's MODE as read). The
 // entries not read follow with their lines as they were, those COUNT held
 // still counted. A list that could not be written is told and shown again
-// as the file holds it.
+// as the file holds it; one refused for the file's lock stays as the user
+// made it.
 BOOL CEthernetGetPushDlg::SaveList()
 {
     struct Entry {
@@ -272,7 +273,13 @@ BOOL CEthernetGetPushDlg::SaveList()
             const long n = ScaleIndex(key);
             return n >= total || gone.contains(n);
         });
-    if (!m_ini.Write(FALSE)) {
+    const BOOL written = m_ini.Write(FALSE);
+    if (!written && m_ini.IsBusy()) {
+        AfxMessageBox(kScaleListBusyText);
+        FillLists();
+        return FALSE;
+    }
+    if (!written) {
         AfxMessageBox(m_ini.IsStale() ? kScaleListChangedText : kScaleListNotWrittenText);
         (void)m_ini.Reload();
         ReadList();

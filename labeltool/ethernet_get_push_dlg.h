@@ -32,6 +32,10 @@ inline constexpr const char* kScaleListNotWrittenText = "Can't Making the File";
 inline constexpr const char* kScaleListChangedText
     = "Another program changed the list of scales meanwhile.\nIt is shown again as the file now holds it; "
       "make your change again.";
+// A change not written because another program held the file's lock too long.
+inline constexpr const char* kScaleListBusyText
+    = "Another program is writing the list of scales.\nYour change is kept on the screen and was not "
+      "written: make it again to write it.";
 
 // Limits of the blocking calls; tests shorten them.
 struct EthernetLimits {

@@ -308,6 +308,12 @@ BOOL CIniFile::Write(BOOL backup)
         return TRUE;
     if (!m_read)
         return FALSE;
+    // Held from the read-back through the rename: two programs adding at once
+    // never both find the file unchanged.
+    const CFileLock hold(m_path + kLockSuffix, kLockWaitMs);
+    m_busy = !hold.IsHeld();
+    if (m_busy)
+        return FALSE;
     std::string now;
     if (!ReadBytes(now))
         return FALSE;

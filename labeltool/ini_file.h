@@ -20,6 +20,9 @@
 
 #include "platform/base/cstring.h"
 
+inline constexpr const char* kLockSuffix = ".lock";
+inline constexpr DWORD kLockWaitMs = 3000;
+
 class CIniFile {
 public:
     CIniFile();
@@ -48,8 +51,14 @@ public:
     // backup when asked. TRUE when the file holds the content (also when
     // nothing was to be written); FALSE when it could not be written, the
     // backup not made, or the file changed since it was read (IsStale), and
-    // the file is unchanged.
+    // the file is unchanged. The file's lock ("<path>.lock" beside it) is
+    // held from the read-back through the rename; when another program holds
+    // it beyond kLockWaitMs the write is refused (IsBusy) and the content
+    // stays, to be written again.
     BOOL Write(BOOL backup);
+    // TRUE when the last Write was refused because another program held the
+    // file's lock.
+    BOOL IsBusy() const { return m_busy; }
     // TRUE when the last Write was refused because another program had
     // changed the file since it was read; Reload shows its content.
     BOOL IsStale() const { return m_stale; }
@@ -103,5 +112,6 @@ private:
     BOOL m_modified = FALSE;
     BOOL m_read = FALSE; // the file of m_path was read (or did not exist)
     BOOL m_stale = FALSE;
+    BOOL m_busy = FALSE;
     std::string m_onDisk; // the bytes last read or written
 };

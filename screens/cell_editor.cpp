@@ -75,9 +75,19 @@ LRESULT CCellEditor::OnCellEditedMessage(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void CCellEditor::Tell(const CString& text)
+{
+    if (m_pCollected)
+        m_pCollected->push_back(text);
+    else
+        AfxMessageBox(text, MB_OK);
+}
+
 void CCellEditor::RefuseCell(const CString& english, const CString& korean, int row, int column)
 {
-    AfxMessageBox(m_screen.Language() == 1 ? korean : english, MB_OK);
+    Tell(m_screen.Language() == 1 ? korean : english);
+    if (m_pCollected)
+        return;
     CGridCtrl& grid = m_grid.Grid();
     // The database keeps its value, and the cell shows it.
     if (const std::optional<DataKind> kind = m_screen.HintKind())
@@ -114,12 +124,8 @@ void CCellEditor::OnGridCellEdited(int row, int column)
         }
         if (!placeholder.IsEmpty())
             grid.SetItemText(row, column, placeholder);
-    } else if (kind == DataKind::LandAddition && column == 1) {
-        const long number = Number(text);
-        if (number < 201 || number > 500) {
-            RefuseCell("Land Addition is a 201 - 500.", "Land Addition is a 201 - 500.", row, column);
-            return;
-        }
+    } else if (kind == DataKind::LandAddition && column == 1 && !CheckLandNumber(row, column)) {
+        return;
     }
     DbRequest request = DbRequest::ItemUpdate;
     switch (kind) {
@@ -147,6 +153,22 @@ void CCellEditor::OnGridCellEdited(int row, int column)
         return;
     grid.HoldFocus(false);
     m_data.TableBridge().UpdateCell(request, databasePath, row, column, kind);
+}
+
+int CCellEditor::CheckLandNumber(int row, int column)
+{
+    const long number = Number(m_grid.Grid().GetItemText(row, column));
+    if (number >= 201 && number <= 500)
+        return 1;
+    RefuseCell("Land Addition is a 201 - 500.", "Land Addition is a 201 - 500.", row, column);
+    return 0;
+}
+
+int CCellEditor::CheckCell(int row, int column, DataKind kind)
+{
+    if (kind == DataKind::LandAddition && column == 1 && !CheckLandNumber(row, column))
+        return 0;
+    return kind == DataKind::UserLabel ? 1 : ValidateCell(row, column, kind);
 }
 
 int CCellEditor::ValidateCell(int row, int column, DataKind kind)
@@ -221,7 +243,9 @@ void CCellEditor::WarnOfLongPosCode(const CString& kind, int row)
     if (!tooLong)
         return;
     const PosCodeMessage message = PosCodeMessageFor(kind);
-    AfxMessageBox(m_screen.Language() == 1 ? message.korean : message.english, MB_OK);
+    Tell(m_screen.Language() == 1 ? message.korean : message.english);
+    if (m_pCollected)
+        return;
     grid.SetFocus();
     grid.SetFocusCell(row, codeColumn);
 }

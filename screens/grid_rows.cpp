@@ -161,8 +161,8 @@ bool CGridRows::InsertPlaceholderRows(int gridRow)
         std::vector<CString> values(kItemValueCount, CString("NULL"));
         values[0] = key;
         for (std::size_t e = 0; e + 1 < defaultValues.size(); e += 2) {
-            // The key stays "-1" whatever the defaults say: the ID lookup
-            // finds the new row by it.
+            // The key stays "-1" whatever the defaults say: the placeholder
+            // until the user types the row's own.
             if (const int k = ItemValueIndex(defaultValues[e].View()); k > 0)
                 values[static_cast<std::size_t>(k)] = defaultValues[e + 1];
         }
@@ -178,15 +178,12 @@ bool CGridRows::InsertPlaceholderRows(int gridRow)
 
     if (!m_data.TableBridge().OpenForWrite(m_data.ItemDbPath()))
         return false;
-    // Only a stored row is looked up: the lookup of a refused one would find
-    // an older placeholder.
-    if (m_data.ItemWorker().RunStatement(sql) != kDbDoneOk)
+    // The new row is read back by the ID its own insert got: another
+    // program's placeholder, inserted at the same moment, is never taken.
+    long long id = 0;
+    if (m_data.ItemWorker().RunInsert(sql, id) != kDbDoneOk)
         return false;
-
-    CString lookup = CString::Formatted("SELECT [ID] FROM [%s] WHERE [%s] = '-1'", table, keyColumn);
-    if (m_screen.UserId() != kAdministratorId)
-        lookup += " AND [mg_id] = " + SqlLiteral(m_screen.UserId());
-    lookup += " ORDER BY [ID] DESC";
+    const CString lookup = CString::Formatted("SELECT [ID] FROM [%s] WHERE [ID] = %lld", table, id);
     m_nInsertRow = gridRow;
     const bool emptied
         = m_screen.HintKind() == DataKind::Adv || m_screen.HintKind() == DataKind::LandAddition;

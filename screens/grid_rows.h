@@ -14,6 +14,7 @@
 #include "controls/xp_button.h"
 #include "platform/base/cstring.h"
 #include "platform/wnd/core/cmdtarget.h"
+#include "protocol/data_kinds.h"
 #include "screens/work_screen_panels.h"
 
 class CCellEditor;
@@ -60,6 +61,7 @@ private:
     // removes the grid row unless the DELETE failed.
     void DeleteSelectedRows();
     void OnAutoValue();
+    void FillColumn(int firstRow, int column, long start, long increment, DataKind kind);
 
     CWorkScreenState& m_screen;
     CWorkScreenGrid& m_grid;

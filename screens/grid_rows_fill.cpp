@@ -1,7 +1,9 @@
 // The column fill (command 32792): from the clicked cell down to the last
-// data row, a column gets start, start + increment, ... and every filled cell
-// is checked and stored as if it had been typed.
+// data row, a column gets start, start + increment, ...; every filled cell
+// is checked as if it had been typed, and the accepted ones are stored
+// together.
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -11,15 +13,36 @@
 #include "screens/cell_editor.h"
 #include "screens/grid_rows.h"
 #include "screens/row_dialogs.h"
+#include "screens/table_bridge.h"
 #include "screens/work_screen_context.h"
 
 namespace {
+
+// Follows a check's message that the fill met on more than one cell.
+constexpr const char* kCellsCountText = "\n(%d cells)";
 
 // Text columns that a rising number would spoil.
 constexpr const char* kRefusedKorean[] = { "상품명", "상품명2", "단가", "정금액", "문자열1", "문자열2",
     "문자열3", "문자열4", "문자열5", "문자열6", "문자열7", "문자열8", "문자열9", "문자열10", "원산지 명" };
 constexpr const char* kRefusedEnglish[] = { "ITEM_NAME", "ITEM_NAME2", "UNITPRICE", "FIX_PRICE", "STR1",
     "STR2", "STR3", "STR4", "STR5", "STR6", "STR7", "STR8", "STR9", "STR10", "LAND_STR" };
+
+// Each message once, in the order first met, with the count of its cells
+// when it was met more than once.
+void TellOnceEach(const std::vector<CString>& messages)
+{
+    std::vector<std::pair<CString, int>> counted;
+    for (const CString& message : messages) {
+        auto it = std::find_if(
+            counted.begin(), counted.end(), [&](const auto& entry) { return entry.first == message; });
+        if (it == counted.end())
+            counted.emplace_back(message, 1);
+        else
+            ++it->second;
+    }
+    for (const auto& [message, count] : counted)
+        AfxMessageBox(count == 1 ? message : message + CString::Formatted(kCellsCountText, count), MB_OK);
+}
 
 bool Holds(const auto& titles, const CString& title)
 {
@@ -61,19 +84,45 @@ void CGridRows::OnAutoValue()
         return;
     const long start = std::strtol(dialog.GetStart().GetString(), nullptr, 10);
     const long increment = std::strtol(dialog.GetIncrement().GetString(), nullptr, 10);
+    FillColumn(row, column, start, increment, *kind);
+}
+
+// One act of the manager: every cell is checked first, the accepted ones are
+// stored in one transaction (all or none), and the checks' messages are told
+// after it, each once with the number of cells it refused.
+void CGridRows::FillColumn(int firstRow, int column, long start, long increment, DataKind kind)
+{
+    CGridCtrl& grid = m_grid.Grid();
+    std::vector<int> accepted;
+    std::vector<CString> oldTexts;
+    std::vector<CString> messages;
+    m_editor.CollectMessages(&messages);
     long value = start;
-    const CMessageBoxRepeatFilter once; // a refusal is told once, not per row
-    for (int r = row; r < grid.GetRowCount() - 1; ++r) {
-        const int rows = grid.GetRowCount();
-        // Written as an edit: a refused cell gets back the text it replaced
-        // when even the stored value cannot be read.
-        grid.SetCellTextAsEdit(r, column, CString::Formatted("%ld", value));
-        m_editor.OnGridCellEdited(r, column);
-        // A row found gone left the grid: the next row now stands at r.
-        if (grid.GetRowCount() < rows)
-            --r;
+    for (int r = firstRow; r < grid.GetRowCount() - 1; ++r) {
+        CString old = grid.GetItemText(r, column);
+        grid.SetItemText(r, column, CString::Formatted("%ld", value));
+        if (m_editor.CheckCell(r, column, kind)) {
+            accepted.push_back(r);
+            oldTexts.push_back(std::move(old));
+        } else {
+            grid.SetItemText(r, column, old);
+        }
         // The sequence stops rising (or falling) at the ends of long.
         if (__builtin_add_overflow(value, increment, &value))
             value = increment > 0 ? LONG_MAX : LONG_MIN;
     }
+    m_editor.CollectMessages(nullptr);
+    std::vector<int> gone;
+    if (accepted.empty()
+        || !m_data.TableBridge().UpdateColumn(m_data.ItemDbPath(), accepted, column, kind, gone)) {
+        for (std::size_t i = 0; i < accepted.size(); ++i)
+            grid.SetItemText(accepted[i], column, oldTexts[i]);
+    }
+    // Highest first, so that the rows still to come keep their places.
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        grid.DeleteRow(*it);
+    if (!gone.empty())
+        AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
+    TellOnceEach(messages);
+    m_screen.Form().Invalidate();
 }

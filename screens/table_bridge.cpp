@@ -142,6 +142,7 @@ CString CTableBridge::TakeUserWhere(CString& requestName, const char* prefix) co
 void CTableBridge::SendSelect(const CString& databasePath, const CString& sql, const CString& requestName)
 {
     CItemDbWorker* worker = &m_data.ItemWorker();
+    GiveOlderStoreOwnSalt(databasePath);
     worker->OpenDatabase(databasePath);
     m_loaded = { databasePath, worker->OpenedFile(), false };
     worker->SendNamed(requestName, sql);
@@ -478,10 +479,7 @@ void CTableBridge::UpdateCell(DbRequest request, CString databasePath, int row, 
     if (grid.GetItemText(0, column) == "ID" || !table)
         return;
     const CellField field = FieldOf(column, kind);
-    const auto text = [&](int offset) { return grid.GetItemText(row, field.first + offset); };
-    const CString value = field.cells == 2 ? CString(PackSalePrice(text(0).View(), text(1).View()))
-        : field.cells == 3 ? CString(PackSaleDay(text(0).View(), text(1).View(), text(2).View()))
-                           : grid.GetItemText(row, column);
+    const CString value = CellValue(row, column, field);
     const CString key = RowKey(row);
     if (field.name.IsEmpty() || !IsIntegerKey(key)) {
         if (!IsIntegerKey(key))
@@ -505,6 +503,60 @@ void CTableBridge::UpdateCell(DbRequest request, CString databasePath, int row, 
         ShowValue(row, column, kind, field, value);
         break;
     }
+}
+
+CString CTableBridge::CellValue(int row, int column, const CellField& field) const
+{
+    const CGridCtrl& grid = m_grid.Grid();
+    const auto text = [&](int offset) { return grid.GetItemText(row, field.first + offset); };
+    return field.cells == 2 ? CString(PackSalePrice(text(0).View(), text(1).View()))
+        : field.cells == 3  ? CString(PackSaleDay(text(0).View(), text(1).View(), text(2).View()))
+                            : grid.GetItemText(row, column);
+}
+
+BOOL CTableBridge::UpdateColumn(
+    CString databasePath, const std::vector<int>& rows, int column, DataKind kind, std::vector<int>& gone)
+{
+    gone.clear();
+    const char* table = kind == DataKind::Preset ? nullptr : ItemTableOf(kind);
+    const CellField field = FieldOf(column, kind);
+    if (!table || field.name.IsEmpty() || m_grid.Grid().GetItemText(0, column) == "ID")
+        return FALSE;
+    std::vector<CString> statements;
+    std::vector<int> written;
+    std::vector<CString> values;
+    bool keyless = false;
+    for (const int row : rows) {
+        const CString key = RowKey(row);
+        if (!IsIntegerKey(key)) {
+            keyless = true;
+            continue;
+        }
+        values.push_back(CellValue(row, column, field));
+        statements.push_back(CString::Formatted("UPDATE [%s] SET %s = %s WHERE [ID] = %s", table,
+            SqlName(field.name), SqlLiteral(values.back()), key));
+        written.push_back(row);
+    }
+    if (!OpenForWrite(databasePath))
+        return FALSE;
+    CItemDbWorker& worker = m_data.ItemWorker();
+    std::vector<long> changed;
+    CString error;
+    const BOOL stored = worker.ExecuteAll(statements, changed, error);
+    worker.CloseDatabase();
+    if (!stored) {
+        AfxMessageBox(error + kNothingFilledText, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (changed[i] == 0)
+            gone.push_back(written[i]);
+        else
+            ShowValue(written[i], column, kind, field, values[i]);
+    }
+    if (keyless)
+        AfxMessageBox(kNoKeyText, MB_OK);
+    return TRUE;
 }
 
 void CTableBridge::ShowStoredCell(CString databasePath, int row, int column, DataKind kind)

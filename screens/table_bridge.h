@@ -54,6 +54,8 @@ protected:
 inline constexpr const char* kNoKeyText = "This row has no ID key: the change was not stored.";
 // Said when an UPDATE or DELETE by key changed no row: another program removed it.
 inline constexpr const char* kRowGoneText = "This row is no longer in the database.";
+// Follows the database's text when a column fill was refused whole.
+inline constexpr const char* kNothingFilledText = "\nNothing was filled: every cell keeps its old value.";
 // Said when the file at the screen's path is no longer the one its rows came
 // from (another program put a new one in its place).
 inline constexpr const char* kStoreReplacedText
@@ -107,6 +109,14 @@ public:
     // the UPDATE or DELETE no longer finds is said to be gone (the UPDATE
     // takes it off the grid, the done message of the DELETE does).
     void UpdateCell(DbRequest request, CString databasePath, int row, int column, DataKind kind);
+    // The column fill's writer: the cells of column in rows, as the grid
+    // holds them, written in one transaction, all or none. FALSE when none
+    // was: the store did not open, was replaced (each told as by a write),
+    // or refused the transaction (its text told with kNothingFilledText).
+    // gone receives the rows the database no longer holds; the others show
+    // their stored values.
+    [[nodiscard]] BOOL UpdateColumn(CString databasePath, const std::vector<int>& rows, int column,
+        DataKind kind, std::vector<int>& gone);
     // The cell shows the value its row holds in the database, as a load shows
     // it; the text before the last edit when it cannot be read.
     void ShowStoredCell(CString databasePath, int row, int column, DataKind kind);
@@ -161,6 +171,9 @@ private:
         int cells = 1;
     };
     CellField FieldOf(int column, DataKind kind);
+    // The value the cells of field in row store (a packed sale field joins
+    // its cells).
+    CString CellValue(int row, int column, const CellField& field) const;
     // The cells of field in row show stored as a load shows it.
     void ShowValue(int row, int column, DataKind kind, const CellField& field, const CString& stored);
     // The ID cell of a grid row.

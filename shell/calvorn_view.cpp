@@ -7,6 +7,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/file.h"
 #include "platform/base/file_system.h"
+#include "platform/base/path.h"
 #include "platform/dao/dao_database.h"
 #include "platform/wnd/core/cmdui.h"
 #include "platform/wnd/core/msgbox.h"
@@ -231,6 +232,9 @@ void CCalvornView::OnInitialUpdate()
 void CCalvornView::ProvisionDataFiles()
 {
     MakeDirectoryPath(kManagerFolder);
+    // Every save's temporary is noted here; what a killed run left goes now.
+    SetTemporaryNotes(kManagerFolder);
+    ClearDeadTemporaries();
     ProvisionDatabaseFile(kManagerTemplateId, kManagerDatabase);
     ProvisionDatabaseFile(kScaleInfoTemplateId, kScaleSettingsDatabase);
     ProvisionDatabaseFile(kReservationTemplateId, kReservationDatabase);
@@ -469,7 +473,7 @@ BOOL CCalvornView::CopyDatabaseFile(const CString& source, const CString& destin
     } catch (CException* e) {
         ExceptionPtr hold(e);
         CString text;
-        text.Format(kCopyNotMade, e->GetErrorText().GetString(), destination.GetString());
+        text.Format(kCopyNotMade, e->GetErrorText().GetString(), WindowsFormOf(destination.View()).c_str());
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
@@ -497,6 +501,9 @@ void CCalvornView::OnFileSaveAs()
         return;
     m_strItemDbPath = path;
     SendHint(Screen::DatabaseChanged);
+    // The start screen, nothing marked: one click opens the screen marked.
+    m_categoryTree.DeleteAllItems();
+    FillCategoryTree();
 }
 
 void CCalvornView::OnFileNew()

@@ -36,7 +36,6 @@ inline constexpr const char* kSampleFolder9x = "C:\\Windows\\Desktop\\ScaleSampl
 inline constexpr const char* kSampleDatabase9x = "C:\\Windows\\Desktop\\ScaleSampleDB\\KSample.mdb";
 
 // Embedded database templates.
-inline constexpr UINT kItemTemplateId = 150;
 inline constexpr UINT kManagerTemplateId = 152;
 inline constexpr UINT kScaleInfoTemplateId = 208;
 inline constexpr UINT kReservationTemplateId = 220;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "db/dao_helper.h"
 #include "db/store_paths.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
@@ -12,6 +13,7 @@
 #include "platform/base/file_system.h"
 #include "platform/base/path.h"
 #include "platform/base/resource.h"
+#include "platform/dao/dao_database.h"
 #include "platform/wnd/core/msgbox.h"
 
 namespace {
@@ -90,7 +92,14 @@ BOOL WriteResourceFile(UINT resourceId, CString path, CString shownPath)
         return FALSE;
     }
     const std::span<const std::uint8_t> data(static_cast<const std::uint8_t*>(bytes), size);
-    if (!WriteFileAtomically(path, data)) {
+    // Keyed afresh: every store made from the template has a salt of its own.
+    const DWORD attributes = GetFileAttributes(path);
+    try {
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            AfxThrowFileException(CFileException::accessDenied);
+        CDaoDatabase::CreateFromImage(data, path, kStoreDatabaseConnect);
+    } catch (CException* e) {
+        e->Delete();
         ShowFileNotMaking(shownPath.IsEmpty() ? path : shownPath);
         return FALSE;
     }

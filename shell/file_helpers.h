@@ -2,6 +2,7 @@
 // The left pane's file helpers, shared with the results server: folder paths,
 // the embedded database templates written to disk, and the log's time text.
 
+#include "db/store_paths.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
 
@@ -57,6 +58,3 @@ inline constexpr const char* kReplaceFileText = "%s already exists.\nDo you want
 
 // The local time as "%4d/%2d/%2d:%2dH-%2dM" (year, month, day, hour, minute).
 CString GetLogTimeText();
-
-// Resource type of the embedded database templates.
-inline constexpr const char* kDatabaseTemplateType = "MDB";

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -183,6 +188,9 @@ std::pair<std::string, std::string> SplitNative(const std::string& path)
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryUnique = 6;
 constexpr std::string_view kJournal = "-journal";
+// Each process's note of the temporaries it made: "<prefix><process id><suffix>".
+constexpr const char* kNotesPrefix = "Temporaries_";
+constexpr const char* kNotesSuffix = ".txt";
 
 // The process whose save of file left name, 0 when name is no temporary of file.
 DWORD TemporaryOwner(const std::string& file, const std::string& name)
@@ -317,12 +325,107 @@ int FollowLinks(const std::string& native, std::string& target)
     return ELOOP;
 }
 
+namespace {
+
+std::mutex g_notesLock;
+std::string g_notesFolder; // native; empty: temporaries are not noted
+
+std::string NotesOf(const std::string& folder, DWORD process)
+{
+    return folder + "/" + kNotesPrefix + std::to_string(process) + kNotesSuffix;
+}
+
+void NoteTemporary(const std::string& temp)
+{
+    std::lock_guard<std::mutex> lock(g_notesLock);
+    if (g_notesFolder.empty())
+        return;
+    const int fd = ::open(NotesOf(g_notesFolder, GetCurrentProcessId()).c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::string line = temp + "\n";
+    (void)WriteFully(fd, line.data(), line.size());
+    ::close(fd);
+}
+
+// Removes the temporaries of process (and their journals) that the note
+// names: only names of that process's temporaries.
+void RemoveNoted(const std::string& note, DWORD process)
+{
+    std::string text;
+    const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char buffer[4096];
+    for (ssize_t n; (n = ReadFully(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    const std::string mark = kTemporaryMark + std::to_string(process) + "-";
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string temp = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t found = temp.rfind(mark);
+        if (found == std::string::npos || found + mark.size() + kTemporaryUnique != temp.size())
+            continue;
+        for (const std::string& path : { temp, temp + std::string(kJournal) }) {
+            struct stat st { };
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                ::unlink(path.c_str());
+        }
+    }
+    ::unlink(note.c_str());
+}
+
+} // namespace
+
+void SetTemporaryNotes(LPCTSTR folder)
+{
+    std::lock_guard<std::mutex> lock(g_notesLock);
+    g_notesFolder = folder && *folder ? Native(folder) : std::string();
+}
+
+void ClearDeadTemporaries()
+{
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(g_notesLock);
+        folder = g_notesFolder;
+    }
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::pair<std::string, DWORD>> dead;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string_view name = d->d_name;
+        if (!name.starts_with(kNotesPrefix) || !name.ends_with(kNotesSuffix))
+            continue;
+        const std::string digits(name.substr(
+            std::strlen(kNotesPrefix), name.size() - std::strlen(kNotesPrefix) - std::strlen(kNotesSuffix)));
+        if (digits.empty() || digits.size() > 9
+            || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const DWORD process = static_cast<DWORD>(std::stoul(digits));
+        if (process != GetCurrentProcessId() && !IsProcessRunning(process))
+            dead.emplace_back(folder + "/" + std::string(name), process);
+    }
+    ::closedir(dir);
+    for (const auto& [note, process] : dead)
+        RemoveNoted(note, process);
+}
+
 int CreateTemporaryBeside(const std::string& native, std::string& temp)
 {
     RemoveLeftTemporaries(native);
     temp = native + kTemporaryMark + std::to_string(GetCurrentProcessId()) + "-"
         + std::string(kTemporaryUnique, 'X');
-    return ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0)
+        NoteTemporary(temp);
+    return fd;
 }
 
 // A rename lives in the folder: until the folder is on disk a power cut may
@@ -625,4 +728,28 @@ BOOL CFileFind::MatchesMask(DWORD mask) const
 {
     const Entry* e = Current();
     return e && (e->attributes & mask) != 0;
+}
+
+CFileLock::CFileLock(LPCTSTR path, DWORD timeoutMs)
+{
+    const int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+}
+
+CFileLock::~CFileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // the lock goes with the descriptor
 }

@@ -86,6 +86,15 @@ BOOL WriteFileAtomically(LPCTSTR path, std::span<const std::uint8_t> bytes, CFil
 // it when killed: only files of that form whose process is no longer running.
 void RemoveLeftoverTemporaries(LPCTSTR path);
 
+// Where this process notes each temporary its saves create
+// ("Temporaries_<process id>.txt" in folder, a line each), so that what a
+// killed process left is found wherever it saved; empty: not noted.
+void SetTemporaryNotes(LPCTSTR folder);
+// Removes the temporaries (with their "-journal") that the notes of
+// processes no longer running name, then those notes. Only names of a
+// temporary of that process are removed. Run at start.
+void ClearDeadTemporaries();
+
 // For the platform's own saves of the file at native (a native path): creates
 // the new, empty "<native>.tmp-<process id>-XXXXXX" beside it (rw-------,
 // close-on-exec), after removing what saves of native killed before their
@@ -155,4 +164,22 @@ private:
     char m_separator = '\\';
     std::vector<Entry> m_entries;
     std::size_t m_next = 0; // index of the entry FindNextFile moves to
+};
+
+// Holds the lock of the file at path (made empty when missing, never
+// removed), for saves that read a file back and replace it: whoever holds
+// it, in this process or another, is waited for up to timeoutMs. A lock file
+// beside the saved one serves, since the saved file is replaced by a rename.
+class CFileLock {
+public:
+    CFileLock(LPCTSTR path, DWORD timeoutMs);
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    // TRUE when the lock was had within the wait.
+    [[nodiscard]] BOOL IsHeld() const { return m_fd >= 0 ? TRUE : FALSE; }
+
+private:
+    int m_fd = -1;
 };

@@ -105,12 +105,41 @@ std::optional<DaoFileIdentity> CDaoDatabase::GetFileIdentity() const
     return m_impl->connection->Identity();
 }
 
+namespace {
+
+std::mutex g_afterExecuteLock;
+std::function<void()> g_afterExecute;
+thread_local bool t_inAfterExecute = false;
+
+void RunAfterExecute()
+{
+    std::function<void()> fn;
+    {
+        std::lock_guard<std::mutex> lock(g_afterExecuteLock);
+        fn = g_afterExecute;
+    }
+    if (!fn || t_inAfterExecute)
+        return;
+    t_inAfterExecute = true;
+    fn();
+    t_inAfterExecute = false;
+}
+
+} // namespace
+
 void CDaoDatabase::Execute(LPCTSTR sql, int)
 {
     std::lock_guard<std::mutex> lock(m_impl->lock);
     if (!m_impl->connection)
         ThrowIfFailed(JetStatus::Fail(JetError::NotOpen, "Object invalid or no longer set."), kSource);
+    // The counter never hands out a number twice: a new last id is this insert's.
+    const long long before = DaoLastInsertedId(*m_impl->connection);
+    m_impl->insertedId = 0;
     ThrowIfFailed(DaoExecute(*m_impl->connection, CString(sql ? sql : ""), m_impl->recordsAffected), kSource);
+    const long long after = DaoLastInsertedId(*m_impl->connection);
+    if (after != before && m_impl->recordsAffected == 1)
+        m_impl->insertedId = after;
+    RunAfterExecute();
 }
 
 void CDaoDatabase::Attach(LPCTSTR path, LPCTSTR alias, LPCTSTR connect)
@@ -151,9 +180,27 @@ void CDaoDatabase::CopyDatabase(LPCTSTR source, LPCTSTR destination, LPCTSTR con
 {
     const std::string from = source ? source : "";
     const std::string to = destination ? destination : "";
-    ThrowIfFailed(DaoCopy(from.empty() ? from : MapWindowsPath(from), from,
-                      to.empty() ? to : MapWindowsPath(to), to, ConnectValue(connect, "PWD")),
+    ThrowIfFailed(DaoCopy(from.empty() ? from : MapWindowsPath(from), WindowsFormOf(from),
+                      to.empty() ? to : MapWindowsPath(to), WindowsFormOf(to), ConnectValue(connect, "PWD")),
         kSource);
+}
+
+void CDaoDatabase::CreateFromImage(std::span<const std::uint8_t> image, LPCTSTR destination, LPCTSTR connect)
+{
+    const std::string to = destination ? destination : "";
+    ThrowIfFailed(DaoCreateFromImage(image, to.empty() ? to : MapWindowsPath(to), WindowsFormOf(to),
+                      ConnectValue(connect, "PWD")),
+        kSource);
+}
+
+BOOL CDaoDatabase::GiveOwnSalt(LPCTSTR path, LPCTSTR connect, std::span<const std::uint8_t> shared)
+{
+    const std::string file = path ? path : "";
+    bool changed = false;
+    ThrowIfFailed(DaoGiveOwnSalt(file.empty() ? file : MapWindowsPath(file), WindowsFormOf(file),
+                      ConnectValue(connect, "PWD"), shared, changed),
+        kSource);
+    return changed ? TRUE : FALSE;
 }
 
 void CDaoDatabase::ReplaceDatabase(LPCTSTR file, LPCTSTR target, LPCTSTR connect)
@@ -161,14 +208,26 @@ void CDaoDatabase::ReplaceDatabase(LPCTSTR file, LPCTSTR target, LPCTSTR connect
     const std::string from = file ? file : "";
     const std::string to = target ? target : "";
     ThrowIfFailed(DaoReplace(from.empty() ? from : MapWindowsPath(from), to.empty() ? to : MapWindowsPath(to),
-                      to, ConnectValue(connect, "PWD")),
+                      WindowsFormOf(to), ConnectValue(connect, "PWD")),
         kSource);
+}
+
+void CDaoDatabase::TEST_AfterExecute(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(g_afterExecuteLock);
+    g_afterExecute = std::move(fn);
 }
 
 long CDaoDatabase::GetRecordsAffected() const
 {
     std::lock_guard<std::mutex> lock(m_impl->lock);
     return m_impl->recordsAffected;
+}
+
+long long CDaoDatabase::GetInsertedId() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->lock);
+    return m_impl->insertedId;
 }
 
 void CDaoDatabase::TEST_InjectFault(DaoFault fault, int nthStatement)

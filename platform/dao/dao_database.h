@@ -8,8 +8,10 @@
 // different threads at once.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
@@ -95,6 +97,16 @@ public:
     // while another program holds either file, 3026 on a full disk, 3049 when
     // the copy is not whole; destination is then as it was.
     static void CopyDatabase(LPCTSTR source, LPCTSTR destination, LPCTSTR connect);
+    // Writes image (the bytes of a keyed store file, a template) as a new
+    // store at destination with a salt of its own, so that no two stores made
+    // from one template begin alike; put in place as CopyDatabase puts its
+    // copy. Throws as CopyDatabase; destination is then as it was.
+    static void CreateFromImage(std::span<const std::uint8_t> image, LPCTSTR destination, LPCTSTR connect);
+    // Gives the store at path a salt of its own when it begins with shared
+    // (as every store of an older build made from one template does): the
+    // file is replaced by a copy under the store's lock (another inode).
+    // TRUE when it did. Throws 3045 when another program holds the store.
+    static BOOL GiveOwnSalt(LPCTSTR path, LPCTSTR connect, std::span<const std::uint8_t> shared);
     // Puts the finished file in place of the store at target (renamed over
     // it) once no other connection reads or writes that store; throws 3045
     // when another program holds it beyond the wait, and nothing changes.
@@ -102,6 +114,9 @@ public:
 
     // Rows changed by the last Execute.
     long GetRecordsAffected() const;
+    // The counter (ID) value of the row the last Execute inserted (Jet's
+    // @@IDENTITY, of this database object alone); 0 when it inserted none.
+    long long GetInsertedId() const;
 
     // Test seam. TEST_InjectFault makes the nth statement from now (1 = the
     // next, over every database object) fail with the fault; DaoFault::None clears it.
@@ -110,6 +125,10 @@ public:
     static void TEST_ResetCounters();
     // Closes every idle cached connection.
     static void TEST_DropConnectionCache();
+    // Runs fn after each Execute that succeeded, on any database object (not
+    // for the statements fn runs itself): another program's write at that
+    // moment. An empty fn ends it.
+    static void TEST_AfterExecute(std::function<void()> fn);
 
 private:
     friend class CDaoRecordset;

@@ -13,6 +13,7 @@ struct CDaoDatabase::Impl {
     CString name;
     CString connect;
     long recordsAffected = 0;
+    long long insertedId = 0;
 
     void CloseLocked()
     {

@@ -1,5 +1,6 @@
 #include "platform/dao/dao_engine.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 
 #include "platform/base/file_system.h"
+#include "platform/base/posix_io.h"
 #include "platform/dao/jet_ddl.h"
 
 namespace {
@@ -523,6 +525,11 @@ JetStatus DaoExecute(DaoConnection& connection, const CString& sql, long& rowsAf
     return JetStatus::Success();
 }
 
+long long DaoLastInsertedId(DaoConnection& connection)
+{
+    return sqlite3_last_insert_rowid(connection.Handle());
+}
+
 JetStatus DaoAttach(DaoConnection& connection, const std::string& path, const std::string& displayName,
     const std::string& alias, const std::string& password)
 {
@@ -726,6 +733,147 @@ JetStatus DaoCopy(const std::string& source, const std::string& sourceName, cons
     if (!status.Ok()) {
         ::unlink(temp.c_str());
         ::unlink((temp + "-journal").c_str());
+    }
+    return status;
+}
+
+namespace {
+
+// A new, empty temporary beside the file a save of destination writes; its
+// path in temp, 0 or an errno value.
+int MakeTemporaryFor(const std::string& destination, std::string& temp)
+{
+    std::string target;
+    if (const int osError = FollowLinks(destination, target))
+        return osError;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0)
+        return errno;
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    return 0;
+}
+
+void RemoveTemporary(const std::string& temp)
+{
+    ::unlink(temp.c_str());
+    ::unlink((temp + "-journal").c_str());
+}
+
+JetStatus TemporaryFailed(int osError, const std::string& name)
+{
+    return MapError(osError == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, std::strerror(osError), name);
+}
+
+JetStatus KeyOwn(DaoConnection& connection)
+{
+    const bool waits = ArmBusyWait(connection.Handle(), connection.Path());
+    const int rc = KeyAndVerify(connection.Handle(), connection.Password());
+    NoteBusyResult(rc, connection.Path(), waits, Access::Read);
+    if (rc == SQLITE_OK)
+        return JetStatus::Success();
+    return IsBusy(rc) ? InUse(connection.DisplayName())
+                      : MapError(connection.Handle(), rc, connection.DisplayName());
+}
+
+// Opens the file at path outside the cache; keys it when keyed (not needed
+// to read its salt, which costs no key derivation).
+JetStatus OpenOwn(const std::string& path, const std::string& name, const std::string& password, bool keyed,
+    std::unique_ptr<DaoConnection>& out)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return MapError(SQLITE_CANTOPEN, "cannot open", name);
+    }
+    out = std::make_unique<DaoConnection>(db, path, password, false, DaoFileIdentity());
+    out->SetDisplayName(name);
+    return keyed ? KeyOwn(*out) : JetStatus::Success();
+}
+
+} // namespace
+
+JetStatus DaoCreateFromImage(std::span<const std::uint8_t> image, const std::string& destination,
+    const std::string& destinationName, const std::string& password)
+{
+    std::string imagePath;
+    if (const int osError = MakeTemporaryFor(destination, imagePath))
+        return TemporaryFailed(osError, destinationName);
+    JetStatus status = JetStatus::Success();
+    const int fd = ::open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
+    const int written = fd < 0 ? errno : WriteFully(fd, image.data(), image.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (written != 0)
+        status = TemporaryFailed(written, destinationName);
+    std::string copyPath;
+    if (status.Ok()) {
+        if (const int osError = MakeTemporaryFor(destination, copyPath))
+            status = TemporaryFailed(osError, destinationName);
+    }
+    if (status.Ok()) {
+        std::unique_ptr<DaoConnection> source;
+        status = OpenOwn(imagePath, destinationName, password, true, source);
+        if (status.Ok())
+            status = BackUp(*source, copyPath, destinationName);
+    }
+    RemoveTemporary(imagePath);
+    if (status.Ok())
+        status = DaoReplace(copyPath, destination, destinationName, password);
+    if (!status.Ok() && !copyPath.empty())
+        RemoveTemporary(copyPath);
+    return status;
+}
+
+JetStatus DaoGiveOwnSalt(const std::string& path, const std::string& name, const std::string& password,
+    std::span<const std::uint8_t> shared, bool& changed)
+{
+    changed = false;
+    std::string target;
+    if (const int osError = FollowLinks(path, target))
+        return MapError(SQLITE_CANTOPEN, std::strerror(osError), name);
+    std::unique_ptr<DaoConnection> old;
+    JetStatus status = OpenOwn(target, name, password, false, old);
+    if (!status.Ok())
+        return status;
+    std::uint8_t salt[16];
+    if (!ReadSalt(old->Handle(), salt) || shared.size() != sizeof salt
+        || std::memcmp(salt, shared.data(), sizeof salt) != 0)
+        return JetStatus::Success();
+    status = KeyOwn(*old);
+    if (!status.Ok())
+        return status;
+    // A second connection holds the writers' lock from the read through the
+    // rename (the copy itself cannot be read by a connection that holds it):
+    // a write begun before is waited for, none begins meanwhile.
+    std::unique_ptr<DaoConnection> holder;
+    status = OpenOwn(target, name, password, true, holder);
+    if (!status.Ok())
+        return status;
+    const bool waits = ArmBusyWait(holder->Handle(), target);
+    const int rc = sqlite3_exec(holder->Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    NoteBusyResult(rc, target, waits, Access::Write);
+    status = rc == SQLITE_OK ? JetStatus::Success()
+        : IsBusy(rc)         ? InUse(name)
+                             : MapError(holder->Handle(), rc, name);
+    if (status.Ok()) {
+        // Read again under the lock: another program may have done it meanwhile.
+        if (!ReadSalt(old->Handle(), salt) || std::memcmp(salt, shared.data(), sizeof salt) != 0)
+            return JetStatus::Success();
+        std::string copyPath;
+        if (const int osError = MakeTemporaryFor(path, copyPath))
+            return TemporaryFailed(osError, name);
+        status = BackUp(*old, copyPath, name);
+        if (status.Ok() && ::rename(copyPath.c_str(), target.c_str()) != 0)
+            status = TemporaryFailed(errno, name);
+        if (status.Ok()) {
+            changed = true;
+            if (const int osError = SyncFolderOf(target))
+                status = MapError(SQLITE_IOERR, std::strerror(osError), name);
+        } else {
+            RemoveTemporary(copyPath);
+        }
     }
     return status;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ JetStatus DaoCreate(const std::string& path, const std::string& displayName, con
 // Runs exactly one statement that returns no rows (Jet data-definition statements
 // are translated first). rowsAffected receives the changed row count.
 JetStatus DaoExecute(DaoConnection& connection, const CString& sql, long& rowsAffected);
+// The rowid of the connection's last inserted row (0 before any).
+long long DaoLastInsertedId(DaoConnection& connection);
 // Runs exactly one statement that returns rows and reads all of them.
 JetStatus DaoQuery(DaoConnection& connection, const CString& sql, DaoResult& out);
 
@@ -101,6 +104,20 @@ JetStatus DaoReplace(const std::string& file, const std::string& target, const s
 // destination. On failure destination is as it was.
 JetStatus DaoCopy(const std::string& source, const std::string& sourceName, const std::string& destination,
     const std::string& destinationName, const std::string& password);
+
+// Writes image (the bytes of a keyed store file) as a new store at
+// destination (native) with a salt of its own: the image is copied page by
+// page into a file keyed afresh, checked whole, and put in place as DaoCopy
+// puts its copy. On failure destination is as it was.
+JetStatus DaoCreateFromImage(std::span<const std::uint8_t> image, const std::string& destination,
+    const std::string& destinationName, const std::string& password);
+// When the store at path (native) begins with shared (the salt every store
+// of an older build has), replaces it with a copy keyed with a salt of its
+// own, holding the store's lock from the read through the rename, so that no
+// commit is lost; changed tells whether it did. InUse when another program
+// holds the store beyond the wait; nothing changes then.
+JetStatus DaoGiveOwnSalt(const std::string& path, const std::string& name, const std::string& password,
+    std::span<const std::uint8_t> shared, bool& changed);
 
 enum class DaoTransactionStep { Begin, Commit, Rollback };
 // Begins, commits or rolls back the connection's transaction. Commit and

@@ -532,15 +532,26 @@ struct CellDamage {
 
 constexpr const char* kRunsPast = "runs past its record";
 constexpr const char* kNoSuchText = "names a text the workbook does not hold";
+constexpr const char* kNotANumber = "holds a number that is not finite";
+constexpr const char* kNoTextResult = "is a formula whose text result is missing";
+constexpr const char* kPastLastColumn = "lies past the sheet's last column";
+
+bool Finite(double value)
+{
+    return std::isfinite(value);
+}
 
 // The cell a FORMULA record stands for; a text result comes in the STRING
 // record after it (pending is then set).
-void ReadFormula(Globals& globals, Bytes data, SheetSink& sink, std::optional<std::pair<long, long>>& pending)
+// FALSE for a number result that is not finite.
+bool ReadFormula(Globals& globals, Bytes data, SheetSink& sink, std::optional<std::pair<long, long>>& pending)
 {
     const std::uint16_t row = U16(data, 0), column = U16(data, 2), xf = U16(data, 4);
     if (data[12] != 0xFF || data[13] != 0xFF) {
+        if (!Finite(Double(data, 6)))
+            return false;
         sink.Put(row, column, globals.Number(Double(data, 6), xf));
-        return;
+        return true;
     }
     switch (data[6]) {
     case 0:
@@ -556,6 +567,7 @@ void ReadFormula(Globals& globals, Bytes data, SheetSink& sink, std::optional<st
         sink.Put(row, column, COleVariant());
         break;
     }
+    return true;
 }
 
 // The bytes a cell record of that type needs at least; 0 for a record that
@@ -609,8 +621,11 @@ bool ReadCellRecord(const ByteBuffer& stream, const Record& record, Globals& glo
         pending.reset();
         return true;
     }
-    if (IsCellRecord(record.type))
-        pending.reset(); // a text result comes before the next cell or never
+    if (IsCellRecord(record.type) && pending) {
+        // A text result comes before the next cell.
+        damage = { pending->first, pending->second, kNoTextResult };
+        return false;
+    }
     const std::size_t size = CellRecordSize(record.type);
     if (size == 0)
         return true;
@@ -621,6 +636,13 @@ bool ReadCellRecord(const ByteBuffer& stream, const Record& record, Globals& glo
     damage = { row, column, kRunsPast };
     if (data.size() < size || (record.type == kMulRk && (data.size() - 6) % 6 != 0))
         return false;
+    const long last = record.type == kMulRk ? column + static_cast<long>((data.size() - 6) / 6) - 1 : column;
+    if (last >= kSheetMaxColumns) {
+        damage = { row, std::max(column, kSheetMaxColumns), kPastLastColumn };
+        return false;
+    }
+    if (record.type == kNumber || record.type == kRk || record.type == kMulRk || record.type == kFormula)
+        damage.why = kNotANumber; // the only way left for these to fail
     switch (record.type) {
     case kLabelSst: {
         const std::uint32_t index = U32(data, 6);
@@ -639,24 +661,29 @@ bool ReadCellRecord(const ByteBuffer& stream, const Record& record, Globals& glo
         return true;
     }
     case kNumber:
+        if (!Finite(Double(data, 6)))
+            return false;
         sink.Put(row, column, globals.Number(Double(data, 6), U16(data, 4)));
         return true;
     case kRk:
+        if (!Finite(RkValue(U32(data, 6))))
+            return false;
         sink.Put(row, column, globals.Number(RkValue(U32(data, 6)), U16(data, 4)));
         return true;
     case kMulRk:
         for (std::size_t i = 0; i < (data.size() - 6) / 6; ++i) {
             const std::size_t at = 4 + 6 * i;
-            sink.Put(row, column + static_cast<long>(i),
-                globals.Number(RkValue(U32(data, at + 2)), U16(data, at)));
+            damage.column = column + static_cast<long>(i);
+            if (!Finite(RkValue(U32(data, at + 2))))
+                return false;
+            sink.Put(row, damage.column, globals.Number(RkValue(U32(data, at + 2)), U16(data, at)));
         }
         return true;
     case kBoolErr:
         sink.Put(row, column, BoolErrValue(data[6], data[7] != 0));
         return true;
     default:
-        ReadFormula(globals, data, sink, pending);
-        return true;
+        return ReadFormula(globals, data, sink, pending);
     }
 }
 
@@ -682,7 +709,10 @@ SheetRead ReadSheet(const ByteBuffer& stream, Globals& globals, std::size_t offs
             return SheetRead::Exhausted;
         if (record.type == kBof)
             ++depth;
-        else if (record.type == kEof && --depth == 0)
+        else if (record.type == kEof && --depth == 0 && pending) {
+            damage = { pending->first, pending->second, kNoTextResult };
+            return SheetRead::DamagedCell;
+        } else if (record.type == kEof && depth == 0)
             break;
         else if (depth == 1 && !ReadCellRecord(stream, record, globals, sink, pending, damage))
             return SheetRead::DamagedCell;
@@ -741,7 +771,8 @@ BOOL ReadWorkbookStreamOf(const ByteBuffer& stream, bool biff5, WorkbookData& bo
     std::set<std::size_t> read;
     for (const SheetEntry& entry : globals.sheets) {
         if (!read.insert(entry.position).second)
-            continue; // another entry for a sheet read already
+            return SheetFailure(
+                error, "The workbook is damaged: sheet \"" + entry.name + "\" is where another sheet is.");
         SheetData sheet;
         sheet.name = entry.name;
         CellDamage damage;

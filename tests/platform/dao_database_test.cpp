@@ -735,3 +735,50 @@ TEST_F(DaoDatabaseTest, ACopyThroughALinkWritesTheStoreItNames)
 }
 
 } // namespace
+
+namespace {
+
+// A store from an image gets a salt of its own; one that still has a shared
+// salt gets its own once, keeping every committed row.
+TEST_F(DaoDatabaseTest, StoresMadeFromOneImageAndOlderOnesAreToldApart)
+{
+    const std::vector<char> image = ReadBytes(m_path);
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
+    const std::string a = m_folder.File("a.mdb"), b = m_folder.File("b.mdb");
+    CDaoDatabase::CreateFromImage(bytes, a.c_str(), kStoreConnect);
+    CDaoDatabase::CreateFromImage(bytes, b.c_str(), kStoreConnect);
+    const auto salt = [](const std::string& path) {
+        const std::vector<char> all = ReadBytes(path);
+        return std::string(all.begin(), all.begin() + 16);
+    };
+    const std::string shared = salt(m_path);
+    EXPECT_NE(salt(a), shared);
+    EXPECT_NE(salt(b), shared);
+    EXPECT_NE(salt(a), salt(b));
+    // An older store (the image as it is) with rows, and one of this build.
+    const std::string older = m_folder.File("older.mdb");
+    RewriteInPlace(older, image);
+    {
+        CDaoDatabase db;
+        db.Open(older.c_str(), FALSE, FALSE, kStoreConnect);
+        db.Execute("INSERT INTO [Item]([item_num], [mg_id]) VALUES('7', 'vexo')");
+    }
+    const std::span<const std::uint8_t> sharedSalt(bytes.first(16));
+    EXPECT_TRUE(CDaoDatabase::GiveOwnSalt(older.c_str(), kStoreConnect, sharedSalt));
+    EXPECT_NE(salt(older), shared);
+    EXPECT_FALSE(CDaoDatabase::GiveOwnSalt(older.c_str(), kStoreConnect, sharedSalt));
+    EXPECT_FALSE(CDaoDatabase::GiveOwnSalt(a.c_str(), kStoreConnect, sharedSalt));
+    CDaoDatabase db;
+    db.Open(older.c_str(), FALSE, FALSE, kStoreConnect);
+    EXPECT_EQ(Column(db, "SELECT [item_num] FROM [Item]"), std::vector<std::string> { "7" });
+    // Held by another program beyond the wait: refused, nothing changes.
+    const std::string held = m_folder.File("held.mdb");
+    RewriteInPlace(held, image);
+    DbLockHolder lock;
+    ASSERT_TRUE(lock.Hold(held, DbLockHolder::Kind::Write));
+    EXPECT_EQ(DaoErrorOf([&] { CDaoDatabase::GiveOwnSalt(held.c_str(), kStoreConnect, sharedSalt); }), 3045);
+    EXPECT_EQ(salt(held), shared);
+}
+
+} // namespace

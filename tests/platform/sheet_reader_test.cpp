@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/resource.h>
 
 #include "platform/dao/ole_date_time.h"
@@ -50,8 +52,6 @@ ByteBuffer OtherProgramsCells()
     PutBytes(r, FormulaRecord(1, 4, FormulaResult(0, 0)));
     PutBytes(r, BiffRecordBytes(0x0207, { 6, 0, 0, 'a', 'b', 'c' }));
     PutBytes(r, BiffRecordBytes(0x003C, { 1, 0x00, 0xAC, 0x98, 0xB0, 0xE4, 0xB2 }));
-    // A text result whose STRING never comes leaves the cell empty.
-    PutBytes(r, FormulaRecord(1, 5, FormulaResult(0, 0)));
     // An embedded substream (a chart): its cells are not the sheet's, and the
     // sheet goes on after its EOF.
     ByteBuffer chartBof = { 0x00, 0x06, 0x20, 0x00 };
@@ -158,6 +158,22 @@ TEST(SheetReader, ACellThatRunsPastItsRecordRefusesTheWorkbookNamingIt)
             WithBytes(FormulaRecord(8, 0, FormulaResult(0, 0)), BiffRecordBytes(0x0207, { 9, 0, 0, 'a' })),
             "cell A9" },
         { "no room for an address", BiffRecordBytes(0x0203, { 1, 0, 2 }), "a cell of sheet \"Item\"" },
+        { "number NaN", BiffRecordBytes(0x0203, WithBytes(Cell(2, 2), NumberResult(std::nan("")))),
+            "cell C3 of sheet \"Item\" holds a number that is not finite" },
+        { "number +Infinity", BiffRecordBytes(0x0203, WithBytes(Cell(2, 2), NumberResult(HUGE_VAL))),
+            "cell C3 of sheet \"Item\" holds a number that is not finite" },
+        { "formula result -Infinity", FormulaRecord(2, 4, NumberResult(-HUGE_VAL)), "cell E3" },
+        { "text result missing before the next cell",
+            WithBytes(FormulaRecord(1, 5, FormulaResult(0, 0)),
+                BiffRecordBytes(0x0203, WithBytes(Cell(1, 6), NumberResult(1.0)))),
+            "cell F2 of sheet \"Item\" is a formula whose text result is missing" },
+        { "text result missing at the sheet's end", FormulaRecord(3, 1, FormulaResult(0, 0)),
+            "cell B4 of sheet \"Item\" is a formula whose text result is missing" },
+        { "cell past the 256 columns", BiffRecordBytes(0x0203, WithBytes(Cell(1, 300), NumberResult(1.0))),
+            "cell KO2 of sheet \"Item\" lies past the sheet's last column" },
+        { "MULRK running past the 256 columns",
+            BiffRecordBytes(0x00BD, WithBytes(Cell(4, 255), { 0, 0, 0, 0, 15, 0, 9, 0, 0, 0, 0, 1 })),
+            "cell IW5 of sheet \"Item\" lies past the sheet's last column" },
         { "its address only", BiffRecordBytes(0x0203, { 4, 0, 1, 0 }), "cell B5" },
     };
     for (const auto& c : cases) {
@@ -200,16 +216,15 @@ TEST(SheetReader, StringsBeyondTheCountsTheirRecordsGiveAreNotRead)
     EXPECT_FALSE(ReadBiff8Stream(counted, read, &error));
     EXPECT_EQ(
         error, "The workbook is damaged: cell B1 of sheet \"Item\" names a text the workbook does not hold.");
-    // A text result waits for its STRING only until the next cell (a MULBLANK).
+    // A text result comes before the next cell (a MULBLANK): one after it
+    // is no result of that formula, which is damaged.
     ByteBuffer cells = FormulaRecord(1, 0, FormulaResult(0, 0));
     PutBytes(cells, BiffRecordBytes(0x00BE, { 1, 0, 2, 0, 15, 0, 15, 0, 3, 0 }));
     PutBytes(cells, BiffRecordBytes(0x0207, { 4, 0, 0, 'l', 'a', 't', 'e' }));
     InsertIntoSheet(stream, 0, cells);
-    ASSERT_TRUE(ReadBiff8Stream(stream, read));
-    const auto& got = read.sheets.at(0).cells;
-    EXPECT_EQ(got.at({ 0, 0 }).value.bstrVal, "one");
-    EXPECT_EQ(got.at({ 0, 1 }).value.bstrVal, "two");
-    EXPECT_EQ(got.count({ 1, 0 }), 0u);
+    EXPECT_FALSE(ReadBiff8Stream(stream, read, &error));
+    EXPECT_EQ(error,
+        "The workbook is damaged: cell A2 of sheet \"Item\" is a formula whose text result is missing.");
 }
 
 TEST(SheetReader, MemoryFollowsTheCellsPresent)
@@ -485,9 +500,6 @@ TEST(SheetReader, WhatAFileCanMakeTheReaderHoldIsBoundedByItsSize)
         PutBytes(number, NumberResult(r));
         PutBytes(cells, BiffRecordBytes(0x0203, number));
     }
-    ByteBuffer outside = Cell(1, 300); // beyond the 256 columns: not read
-    PutBytes(outside, NumberResult(1));
-    PutBytes(cells, BiffRecordBytes(0x0203, outside));
     const ByteBuffer stream = StreamWith(cells);
     std::vector<std::uint32_t> bofs;
     for (const BiffRecord& record : WalkRecords(stream))
@@ -495,15 +507,17 @@ TEST(SheetReader, WhatAFileCanMakeTheReaderHoldIsBoundedByItsSize)
             bofs.push_back(static_cast<std::uint32_t>(record.offset));
     ASSERT_EQ(bofs.size(), 3u); // globals, sheet, embedded
 
-    // Many entries over one sheet: it is read once.
+    WorkbookData book;
+    CString error;
+    ASSERT_TRUE(ReadBiff8Stream(stream, book, &error)) << error.GetString();
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheets[0].cells.size(), 501u);
+    // Many entries over one sheet: damaged, said at the second, read once.
     ByteBuffer many;
     for (int i = 0; i < 3000; ++i)
         PutBytes(many, SheetEntry(bofs[1]));
-    WorkbookData book;
-    CString error;
-    ASSERT_TRUE(ReadBiff8Stream(WithGlobals(stream, many), book, &error)) << error.GetString();
-    ASSERT_EQ(book.sheets.size(), 1u);
-    EXPECT_EQ(book.sheets[0].cells.size(), 501u);
+    EXPECT_FALSE(ReadBiff8Stream(WithGlobals(stream, many), book, &error));
+    EXPECT_EQ(error, "The workbook is damaged: sheet \"Item\" is where another sheet is.");
 
     // An entry that starts inside another sheet walks its records again.
     EXPECT_FALSE(ReadBiff8Stream(WithGlobals(stream, SheetEntry(bofs[2])), book, &error));

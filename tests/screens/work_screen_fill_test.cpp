@@ -80,10 +80,11 @@ TEST_F(WorkScreenFillTest, EachFilledValueIsCheckedAsIfTyped)
 {
     LoadItems(5);
     Fill(1, "ITEM_NUM", "99998", "1");
-    // The rows past 99999 are refused, and the refusal is told once.
+    // The rows past 99999 are refused, and the refusal is told once, with
+    // the number of cells it refused.
     const auto boxes = m_boxes.Records();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, " Item number is a 1 - 99999.");
+    EXPECT_EQ(boxes[0].text, " Item number is a 1 - 99999.\n(3 cells)");
     EXPECT_EQ(Stored("item_num"), (std::vector<CString> { "99998", "99999", "3", "4", "5" }));
 }
 
@@ -103,7 +104,10 @@ TEST_F(WorkScreenFillTest, AFillUnderAnotherProgramsLockShowsWhatTheFileHolds)
         Fill(1, "ITEM_NUM", "900", "1");
         const auto boxes = m_boxes.Records();
         ASSERT_EQ(boxes.size(), 1u) << label;
-        EXPECT_EQ(boxes[0].text, "Couldn't update; currently locked by another session.") << label;
+        EXPECT_EQ(boxes[0].text,
+            "Couldn't update; currently locked by another session.\nNothing was filled: every cell keeps its "
+            "old value.")
+            << label;
         std::vector<CString> shown = held;
         shown.push_back("");
         EXPECT_EQ(GridColumn("ITEM_NUM"), shown) << label;

@@ -5,9 +5,14 @@
 // row it shows. An import onto the open store through this program's own
 // File menu shows the new rows at once.
 
-#include <cstdio>
-#include <functional>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <span>
+
+#include "platform/base/resource.h"
 #include "platform/sheet/biff8_writer.h"
 #include "resources/calvorn_ids.h"
 #include "screens/table_bridge.h"
@@ -81,6 +86,26 @@ protected:
             AfxClickDlgButton(dialog, IDOK);
         });
         ClickToolbar(ID_AUTO_VALUE);
+    }
+
+    // Writes the item template's bytes as they are, as an older build made
+    // every store (all with one salt).
+    CString MakeOlderStore(const char* name)
+    {
+        const CString path(m_root.Native(name).c_str());
+        const std::span<const std::uint8_t> bytes = AfxGetResource("MDB", 150);
+        TempDataRoot::WriteAll(path.Str(), std::string(bytes.begin(), bytes.end()));
+        return path;
+    }
+    // Copies from's bytes over to in place (the same inode), as cp does.
+    static void CopyInPlace(const CString& from, const CString& to)
+    {
+        struct stat before {
+        }, after {};
+        ASSERT_EQ(::stat(to.Str().c_str(), &before), 0);
+        std::ofstream(to.Str(), std::ios::binary | std::ios::trunc) << TempDataRoot::ReadAll(from.Str());
+        ASSERT_EQ(::stat(to.Str().c_str(), &after), 0);
+        ASSERT_EQ(before.st_ino, after.st_ino);
     }
 
     CString m_db;
@@ -159,6 +184,38 @@ TEST_F(WorkScreenReplacedStoreTest, AnImportOntoTheOpenStoreShowsItsRows)
     EditCell(1, ColumnOf("ITEM_NAME", 1), "Apple Fuji");
     EXPECT_EQ(Column(m_db, "SELECT [item_name] FROM [Item] ORDER BY [ID]"),
         (std::vector<CString> { "Apple Fuji", "Item 1", "Item 2" }));
+}
+
+TEST_F(WorkScreenReplacedStoreTest, AStoreCopiedInPlaceIsToldFromTheOneShown)
+{
+    const std::span<const std::uint8_t> templateBytes = AfxGetResource("MDB", 150);
+    const std::string templateSalt(templateBytes.begin(), templateBytes.begin() + 16);
+    // Made from the template by this build (File > New), and by an older
+    // build (every such store begins alike): the older one gets a salt of its
+    // own when the screen first opens it.
+    for (const bool older : { false, true }) {
+        SCOPED_TRACE(older ? "older build" : "this build");
+        MessageBoxScript::Reset();
+        if (older) {
+            m_db = MakeOlderStore("C:\\older.mdb");
+            Execute(m_db, Inserts({ "Apple Fuji", "Pear", "Plum" }));
+            Load();
+            EXPECT_NE(TempDataRoot::ReadAll(m_db.Str()).substr(0, 16), templateSalt);
+        }
+        const CString other = older ? MakeOlderStore("C:\\copy.mdb") : MakeItemDatabase("C:\\copy.mdb");
+        const std::vector<CString> names { "Other A", "Other B", "Other C" };
+        Execute(other, Inserts(names));
+        CopyInPlace(other, m_db);
+        const std::vector<CString> written = Stored();
+        MessageBoxScript::Reset();
+        EditCell(1, ColumnOf("UNITPRICE", 1), "2611");
+        ASSERT_EQ(MessageBoxScript::Count(), 1u);
+        EXPECT_EQ(MessageBoxScript::Records()[0].text, kStoreReplacedText);
+        EXPECT_EQ(Stored(), written);
+        ASSERT_TRUE(ShowsNames(names));
+        EditCell(2, ColumnOf("ITEM_NAME", 1), "Nashi");
+        EXPECT_EQ(Stored()[1], "102 Nashi 1000");
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <functional>
+#include <set>
 // Row insertion and deletion on a real item database: placeholders with the
 // key "-1" whose IDs come back into the grid, the rows chosen by Ctrl picks,
 // Shift ranges, dragged ranges or dialog 153, and picks that touch the
 // heading or trailing row.
 
+#include "db/dao_helper.h"
 #include "db/db_messages.h"
 #include "db/item_db_worker.h"
+#include "platform/base/exception.h"
 #include "resources/calvorn_ids.h"
 #include "screens/row_dialogs.h"
 #include "shell/manager_settings.h"
@@ -87,6 +91,42 @@ TEST_F(WorkScreenRowsTest, DialogCountInsertsPlaceholdersInFrontOfTheTrailingRow
     EXPECT_FALSE(m_screen->GetItemWorker()->IsDatabaseOpen());
     EXPECT_TRUE(Enabled(IDC_WORK_INSERT));
     EXPECT_TRUE(Enabled(IDC_WORK_TRANS_ALL));
+}
+
+TEST_F(WorkScreenRowsTest, AnotherProgramsPlaceholdersInsertedMeanwhileAreNeverTaken)
+{
+    LoadItems(2);
+    const std::string native = m_db.Str();
+    // Another program inserts its own placeholder right after each statement
+    // of this one (its Returns pressed together with this manager's), on a
+    // connection of its own.
+    int theirs = 0;
+    CDaoDatabase::TEST_AfterExecute([&] {
+        CDaoDatabase db;
+        db.Open(native.c_str(), FALSE, FALSE, kStoreDatabaseConnect);
+        db.Execute("INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('-1', 'B', 'vexo')");
+        ++theirs;
+    });
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const int before = Grid().GetRowCount();
+        AnswerLines("100");
+        ClickControl(IDC_WORK_INSERT);
+        ASSERT_EQ(Grid().GetRowCount(), before + 100);
+        // The new rows show exactly the rows this screen inserted, each once.
+        std::set<CString> shown;
+        for (int r = before - 1; r < Grid().GetRowCount() - 1; ++r)
+            shown.insert(Grid().GetItemText(r, IdColumn()));
+        const std::vector<CString> mine
+            = Stored("SELECT [ID] FROM [Item] WHERE [item_num] = '-1' AND [item_name] IS NULL ORDER BY [ID]");
+        EXPECT_EQ(shown.size(), 100u);
+        EXPECT_EQ(mine.size(), 100u * static_cast<std::size_t>(round));
+        for (const CString& id : shown)
+            EXPECT_TRUE(std::find(mine.begin(), mine.end(), id) != mine.end()) << id.GetString();
+    }
+    CDaoDatabase::TEST_AfterExecute(nullptr);
+    EXPECT_GE(theirs, 300);
+    EXPECT_TRUE(m_boxes.Records().empty());
 }
 
 TEST_F(WorkScreenRowsTest, DialogRefusesCountsBelowOneAndCancelInsertsNothing)

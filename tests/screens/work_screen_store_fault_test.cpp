@@ -235,6 +235,7 @@ TEST_F(WorkScreenStoreFaultTest, EachRefusedCellOfAFillShowsWhatIsStored)
     ClickControl(IDC_WORK_INSERT);
     ASSERT_EQ(Grid().GetRowCount(), 5);
     auto fill = [&](const char* start) {
+        ClickCell(2, 2); // a click on the focused cell would start an edit
         ClickCell(1, 1);
         ModalDialogScript::Push([start](CDialog& dialog) {
             dialog.SetDlgItemText(IDC_AUTO_VALUE_START, start);
@@ -252,7 +253,8 @@ TEST_F(WorkScreenStoreFaultTest, EachRefusedCellOfAFillShowsWhatIsStored)
     MessageBoxScript::Reset();
     fill("1");
     ASSERT_EQ(MessageBoxScript::Count(), 1u);
-    EXPECT_EQ(MessageBoxScript::Records()[0].text, "Land Addition is a 201 - 500.");
+    // The check's refusal told once, after the fill, with its count.
+    EXPECT_EQ(MessageBoxScript::Records()[0].text, "Land Addition is a 201 - 500.\n(3 cells)");
     EXPECT_EQ(Column(db, "SELECT [land_num] FROM [Land_Add] ORDER BY [ID]"),
         (std::vector<CString> { "-1", "-1", "-1" }));
     EXPECT_EQ(landColumn(), (std::vector<CString> { "", "", "" }));
@@ -261,7 +263,10 @@ TEST_F(WorkScreenStoreFaultTest, EachRefusedCellOfAFillShowsWhatIsStored)
     ASSERT_TRUE(lock.Hold(m_root.Native("C:\\land.mdb"), DbLockHolder::Kind::Write));
     MessageBoxScript::Reset();
     fill("301");
-    EXPECT_EQ(MessageBoxScript::Count(), 1u);
+    ASSERT_EQ(MessageBoxScript::Count(), 1u);
+    EXPECT_EQ(MessageBoxScript::Records()[0].text,
+        "Couldn't update; currently locked by another session.\nNothing was filled: every cell keeps its old "
+        "value.");
     EXPECT_EQ(landColumn(), (std::vector<CString> { "", "", "" }));
     lock.Release();
     fill("301");

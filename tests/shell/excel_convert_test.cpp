@@ -747,7 +747,9 @@ pid_t KillImportMidway(const std::string& workbook, const CString& store, const 
         alignas(inotify_event) char buffer[4096];
         for (ssize_t n = read(watch, buffer, sizeof buffer), at = 0; n > 0 && at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            journal = journal || (event->len && std::string(event->name).ends_with("-journal"));
+            // The build's own journal: not that of a temporary the template's copy uses.
+            const std::string name = event->len ? event->name : "";
+            journal = journal || (name.ends_with("-journal") && name.find(".tmp-") == std::string::npos);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
@@ -897,7 +899,7 @@ TEST_F(ExcelConvertTest, CraftedWorkbooksEndWithTheirMessage)
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss;
     };
-    // 3000 entries over one sheet of 1000 rows.
+    // 3000 entries over one sheet of 1000 rows: refused at once.
     const ByteBuffer stream = BuildWorkbookStream(ItemBook(1000));
     std::uint32_t first = 0;
     for (const BiffRecord& record : WalkRecords(stream))
@@ -925,7 +927,11 @@ TEST_F(ExcelConvertTest, CraftedWorkbooksEndWithTheirMessage)
         std::string firstItem;
     };
     const Case cases[] = {
-        { many, "Convert OK", 1000, "new0" },
+        // Two sheets at one place: damaged, said before any row is read.
+        { many,
+            "The workbook could not be read.\nCannot open \"" + many
+                + "\": The workbook is damaged: sheet \"Item\" is where another sheet is.",
+            -1, "" },
         { header, "The workbook could not be read.\nCannot open \"" + header + "\": The file is not", -1,
             "" },
         { date, "Convert OK", 1, "3000000" },

@@ -311,7 +311,13 @@ TEST_F(FileCommandTest, NewWritesTheEmptyTemplateSendsHintElevenAndFillsTheTree)
     const CString fresh = Native("C:\\items\\fresh.mdb");
     FileDialogScript::PushPath(fresh);
     Command(*Frame(), ID_FILE_NEW);
-    EXPECT_EQ(TempDataRoot::ReadAll(fresh.GetString()), TempDataRoot::ReadAll(m_items.GetString()));
+    // The empty item store, with a salt (first 16 bytes) of its own.
+    EXPECT_NE(TempDataRoot::ReadAll(fresh.GetString()).substr(0, 16),
+        TempDataRoot::ReadAll(m_items.GetString()).substr(0, 16));
+    CGeneralDaoHelper helper;
+    helper.OpenDatabase(fresh);
+    EXPECT_EQ(helper.GetFirstRow("SELECT count(*) FROM [Item]"), "0\tjo/");
+    helper.CloseDatabase();
     EXPECT_EQ(LeftPane()->ItemDatabasePath(), fresh);
     EXPECT_GT(TreeCount(), 0u);
     ASSERT_EQ(WorkScreen()->m_hints.size(), 1u);

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <span>
 
 #include "platform/base/file_system.h"
 #include "platform/base/resource.h"
 #include "shell/file_helpers.h"
 #include "shell/windows_version.h"
+#include "tests/shell/template_store.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
 
@@ -21,10 +23,11 @@ protected:
     ScopedMessageBoxScript m_boxes;
 };
 
-std::string Template(UINT id)
+// A store written from template id, told from every other one made.
+void ExpectMadeFrom(UINT id, const std::string& native, std::set<std::string>& salts)
 {
-    const std::span<const std::uint8_t> bytes = AfxGetResource("MDB", id);
-    return std::string(bytes.begin(), bytes.end());
+    EXPECT_TRUE(MadeFromTemplate(native, id));
+    EXPECT_TRUE(salts.insert(TempDataRoot::ReadAll(native).substr(0, 16)).second) << native;
 }
 
 OSVERSIONINFO Version(DWORD platform, DWORD major, DWORD minor, const char* servicePack = "")
@@ -68,11 +71,17 @@ TEST_F(FileHelpersTest, MakeDirectoryPathFailsOnAFileOfThatName)
 TEST_F(FileHelpersTest, WriteResourceFileReplacesTheFileWithTheTemplate)
 {
     TempDataRoot::WriteAll(m_root.Native("C:\\a.mdb"), "old content");
+    std::set<std::string> salts;
     EXPECT_TRUE(WriteResourceFile(150, "C:\\a.mdb"));
-    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native("C:\\a.mdb")), Template(150));
+    ExpectMadeFrom(150, m_root.Native("C:\\a.mdb"), salts);
     // The id counts as 16 bits.
     EXPECT_TRUE(WriteResourceFile(0x10000 + 152, "C:\\b.mdb"));
-    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native("C:\\b.mdb")), Template(152));
+    ExpectMadeFrom(152, m_root.Native("C:\\b.mdb"), salts);
+    // Every store made from one template is told from the others.
+    for (const char* name : { "C:\\c.mdb", "C:\\d.mdb", "C:\\a.mdb" }) {
+        EXPECT_TRUE(WriteResourceFile(150, name));
+        ExpectMadeFrom(150, m_root.Native(name), salts);
+    }
     EXPECT_EQ(MessageBoxScript::Count(), 0u);
 }
 
@@ -110,11 +119,12 @@ TEST_F(FileHelpersTest, FailedWriteIntoAMissingFolderSaysSo)
 
 TEST_F(FileHelpersTest, ProvisionWritesOnlyMissingOrEmptyFiles)
 {
+    std::set<std::string> salts;
     EXPECT_TRUE(ProvisionDatabaseFile(208, "C:\\new.mdb"));
-    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native("C:\\new.mdb")), Template(208));
+    ExpectMadeFrom(208, m_root.Native("C:\\new.mdb"), salts);
     TempDataRoot::WriteAll(m_root.Native("C:\\empty.mdb"), "");
     EXPECT_TRUE(ProvisionDatabaseFile(208, "C:\\empty.mdb"));
-    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native("C:\\empty.mdb")), Template(208));
+    ExpectMadeFrom(208, m_root.Native("C:\\empty.mdb"), salts);
     TempDataRoot::WriteAll(m_root.Native("C:\\full.mdb"), "mine");
     EXPECT_TRUE(ProvisionDatabaseFile(208, "C:\\full.mdb"));
     EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native("C:\\full.mdb")), "mine");

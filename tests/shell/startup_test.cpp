@@ -14,16 +14,11 @@
 #include "shell/dialog_helpers.h"
 #include "shell/screen_table.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/template_store.h"
 #include "tests/support/icon_check.h"
 #include "tests/support/pixels.h"
 
 namespace {
-
-std::string TemplateBytes(UINT id)
-{
-    const std::span<const std::uint8_t> bytes = AfxGetResource("MDB", id);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 struct ProvisionedFile {
     const char* path;
@@ -76,7 +71,7 @@ TEST_F(ShellTest, ProvisioningWritesEachDatabaseFromItsTemplate)
         SCOPED_TRACE(file.path);
         const std::string native = m_root.Native(file.path);
         ASSERT_TRUE(TempDataRoot::Exists(native));
-        EXPECT_EQ(TempDataRoot::ReadAll(native), TemplateBytes(file.templateId));
+        EXPECT_TRUE(MadeFromTemplate(native, file.templateId));
     }
     EXPECT_EQ(MessageBoxScript::Count(), 0u);
 }
@@ -86,7 +81,7 @@ TEST_F(ShellTest, ProvisioningReplacesAnEmptyFileAndKeepsOneWithContent)
     TempDataRoot::WriteAll(m_root.Native(kManagerDatabase), "");
     TempDataRoot::WriteAll(m_root.Native(kReservationDatabase), "kept as it is");
     ASSERT_TRUE(StartUp());
-    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native(kManagerDatabase)), TemplateBytes(152));
+    EXPECT_TRUE(MadeFromTemplate(m_root.Native(kManagerDatabase), 152));
     EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native(kReservationDatabase)), "kept as it is");
 }
 
@@ -99,7 +94,7 @@ TEST_F(ShellTest, DeletedSampleDatabaseIsWrittenAgainAtTheNextStart)
     m_app.reset();
     m_app = std::make_unique<CCalvornApp>();
     ASSERT_TRUE(StartUp());
-    EXPECT_EQ(TempDataRoot::ReadAll(sample), TemplateBytes(150));
+    EXPECT_TRUE(MadeFromTemplate(sample, 150));
 }
 
 TEST_F(ShellTest, AdministratorIsLoggedInWithoutQueryOrHint)
