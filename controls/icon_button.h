@@ -92,7 +92,6 @@ public:
     DWORD SetCheck(int checked, BOOL repaint = TRUE);
     int GetCheck() const { return m_checked; }
     BOOL IsDefaultButton() const { return m_isDefault; }
-    BOOL IsFlat() const { return m_flat; }
     BOOL IsMouseOver() const { return m_mouseOver; }
     BOOL IsCheckBoxMode() const { return m_checkBoxMode; }
 

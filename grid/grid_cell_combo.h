@@ -14,7 +14,6 @@ public:
 
     // Replaces the options (in their order); the text stays.
     void SetOptions(const std::vector<CString>& ar);
-    const std::vector<CString>& GetOptions() const { return m_Strings; }
     void SetStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     DWORD GetStyle() const { return m_dwStyle; }
 

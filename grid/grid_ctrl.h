@@ -359,7 +359,6 @@ public:
     void SetHandleTabKey(BOOL bHandle = TRUE) { m_bHandleTabKey = bHandle; }
     void SetDoubleBuffering(BOOL bBuffer = TRUE) { m_bDoubleBuffer = bBuffer; }
     void EnableTitleTips(BOOL bEnable = TRUE) { m_bTitleTips = bEnable; }
-    BOOL GetTitleTips() const { return m_bTitleTips; }
     void SetTrackFocusCell(BOOL bTrack) { m_bTrackFocusCell = bTrack; }
     BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
     void SetFrameFocusCell(BOOL bFrame) { m_bFrameFocus = bFrame; }

@@ -14,9 +14,7 @@ public:
     CGridURLCell();
 
     void SetUrlColour(COLORREF clr) { m_clrUrl = clr; }
-    COLORREF GetUrlColour() const { return m_clrUrl; }
     void SetAutoLaunchUrl(BOOL bLaunch = TRUE) { m_bLaunchUrl = bLaunch; }
-    BOOL GetAutoLaunchUrl() const { return m_bLaunchUrl; }
 
     BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;
     // Not editable: FALSE.

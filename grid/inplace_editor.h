@@ -26,8 +26,6 @@ public:
 
     int GetRow() const { return m_nRow; }
     int GetColumn() const { return m_nColumn; }
-    // The key that ended the edit; 0 when it ended by losing the focus.
-    UINT GetLastKey() const { return m_nLastChar; }
 
 protected:
     // The editor's window.

@@ -23,8 +23,6 @@ public:
     // "<operation> error #<code>", or "<operation> error" for code 0, cut to
     // size - 1 characters. TRUE.
     BOOL GetErrorMessage(LPTSTR buffer, UINT size, UINT* helpContext = nullptr) const override;
-    const CString& GetOperation() const { return m_operation; }
-    int GetCode() const { return m_code; }
 
 protected:
     CString ErrorText() const override;

@@ -109,7 +109,6 @@ struct LabelChangeNotice {
 class LabelChangeQueue {
 public:
     void Post(const LabelChangeNotice& notice) { m_notices.push_back(notice); }
-    bool IsPending() const { return !m_notices.empty(); }
     std::vector<LabelChangeNotice> Take()
     {
         std::vector<LabelChangeNotice> taken;

@@ -40,7 +40,6 @@ public:
     // so a command never acts on another screen's row.
     void ForgetClickedCell();
     [[nodiscard]] int GetClickedRow() const { return m_nClickRow; }
-    [[nodiscard]] int GetClickedColumn() const { return m_nClickColumn; }
 
     // The grid row the insert read-back fills, the row the last delete took.
     [[nodiscard]] int GetInsertRow() const { return m_nInsertRow; }

@@ -34,10 +34,6 @@ public:
         CScaleScreens& scales, CGridRows& rows, CUsersScreen& users, std::function<void()> resultsLoaded);
 
     const MessageMap* GetMessageMap() const override;
-    // The request of the last message (none for a name of no request), and
-    // the rows since ResetLoad.
-    [[nodiscard]] std::optional<DbRequest> GetRequest() const { return m_request; }
-    [[nodiscard]] int GetReplyRows() const { return m_nReplyRows; }
     void ResetLoad() { m_nReplyRows = 0; }
 
     // A grid of two rows and two columns, the trailing row "-->" and locked.
