@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 #include "db/item_schema.h"
 #include "protocol/plu_fields.h"
@@ -151,4 +153,99 @@ static_assert(item_columns::InRecordOrder(), "the descriptors in the record's or
 [[nodiscard]] constexpr const ItemColumn& ItemColumnOf(PluField field)
 {
     return kItemColumns[static_cast<std::size_t>(field)];
+}
+
+// The sale columns of [Item] as the grid shows them: [sale_start] as it is,
+// the packed [sale_price] and [sale_day] (screens/sale_fields.h) each as its
+// parts, one grid column a part, in the grid's order.
+struct SaleColumn {
+    // The grid title; the cell check knows the column by it.
+    const char* title;
+    // The column of [Item] the part is stored in (the read's header names
+    // it in upper case), the part's place among its cells and their count.
+    const char* stored;
+    int part = 0;
+    int parts = 1;
+    // A part that is a whole number 0 - maxValue, refused with refusal; 0
+    // for a part the packing reads as it is.
+    long maxValue = 0;
+    const char* refusal = nullptr;
+};
+
+inline constexpr const char* kSalePriceColumn = "sale_price";
+inline constexpr const char* kSaleDayColumn = "sale_day";
+
+namespace item_columns {
+inline constexpr auto kSale = std::to_array<SaleColumn>({
+    { .title = "SALE_START", .stored = "sale_start" },
+    { .title = "SALE_KIND",
+        .stored = kSalePriceColumn,
+        .part = 0,
+        .parts = 2,
+        .maxValue = 0xFF,
+        .refusal = "Sale kind is a 0 - 255." },
+    { .title = "SALE_PRICE",
+        .stored = kSalePriceColumn,
+        .part = 1,
+        .parts = 2,
+        .maxValue = 0xFFFFFF,
+        .refusal = "Sale price is a 0 - 16777215." },
+    { .title = "SALE_PERIOD", .stored = kSaleDayColumn, .part = 0, .parts = 3 },
+    { .title = "SALE_PERIOD OPT1", .stored = kSaleDayColumn, .part = 1, .parts = 3 },
+    { .title = "SALE_PERIOD OPT2",
+        .stored = kSaleDayColumn,
+        .part = 2,
+        .parts = 3,
+        .maxValue = 0x7FF,
+        .refusal = "Sale period is a 0 - 2047." },
+});
+
+// A read's header name (upper case) of a column of [Item] (lower case).
+constexpr bool HeaderNames(std::string_view header, std::string_view column)
+{
+    if (header.size() != column.size())
+        return false;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const char c = column[i];
+        if (header[i] != (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c))
+            return false;
+    }
+    return true;
+}
+} // namespace item_columns
+
+inline constexpr const auto& kSaleColumns = item_columns::kSale;
+
+// What a title of the item grid names: a value column, a sale column's
+// part, the key ("ID"), or none of them (a title of language 1, the
+// ingredient's "INGREDIENT").
+struct ItemGridColumn {
+    const ItemColumn* value = nullptr;
+    const SaleColumn* sale = nullptr;
+    bool key = false;
+};
+
+[[nodiscard]] constexpr ItemGridColumn ItemGridColumnTitled(std::string_view title)
+{
+    for (const ItemColumn& item : kItemColumns) {
+        if (title == std::string_view(item.title))
+            return { .value = &item };
+    }
+    for (const SaleColumn& sale : kSaleColumns) {
+        if (title == std::string_view(sale.title))
+            return { .sale = &sale };
+    }
+    return { .key = title == std::string_view("ID") };
+}
+
+// The sale columns of a packed column of [Item], in the grid's order, given
+// by the read's header name of it; empty for another column.
+[[nodiscard]] constexpr std::span<const SaleColumn> SalePartsOfHeader(std::string_view header)
+{
+    for (std::size_t i = 0; i < kSaleColumns.size(); ++i) {
+        const SaleColumn& sale = kSaleColumns[i];
+        if (sale.parts > 1 && sale.part == 0 && item_columns::HeaderNames(header, sale.stored))
+            return std::span(kSaleColumns).subspan(i, static_cast<std::size_t>(sale.parts));
+    }
+    return {};
 }

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The key's title, the one the cell check knows besides the value columns'.
-constexpr const char* kKeyTitle = "ID";
-
-// The largest sale price and sale period that fit their bit fields.
-constexpr long kMaxSalePrice = 0xFFFFFF;
-constexpr long kMaxSalePeriod = 0x7FF;
-constexpr long kMaxSaleKind = 0xFF;
-
 long Number(const CString& text)
 {
     return std::strtol(text.GetString(), nullptr, 10);
@@ -40,16 +32,6 @@ bool IsWholeNumber(const CString& text)
 {
     const std::string_view digits = text.View().substr(text.View().starts_with('-') ? 1 : 0);
     return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The value column of a grid title; nullptr for none.
-const ItemColumn* ItemColumnTitled(const CString& title)
-{
-    for (const ItemColumn& item : kItemColumns) {
-        if (title == item.title)
-            return &item;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -114,7 +96,7 @@ void CCellEditor::OnGridCellEdited(int row, int column)
         CString placeholder;
         if (kind == DataKind::Item) {
             // An emptied text column stays empty.
-            const ItemColumn* item = ItemColumnTitled(grid.GetItemText(0, column));
+            const ItemColumn* item = ItemGridColumnTitled(grid.GetItemText(0, column).View()).value;
             if (!item || item->value == ColumnValue::Number)
                 placeholder = "0";
         } else if (kind == DataKind::Add || kind == DataKind::Adv || kind == DataKind::LandAddition) {
@@ -177,33 +159,22 @@ int CCellEditor::ValidateCell(int row, int column, DataKind kind)
     const CString text = grid.GetItemText(row, column);
     switch (kind) {
     case DataKind::Item: {
-        const CString title = grid.GetItemText(0, column);
-        // The packed sale fields hold 24 bits of price and 11 bits of period.
-        if (title == "SALE_PRICE"
-            && (!IsWholeNumber(text) || Number(text) > kMaxSalePrice || Number(text) < 0)) {
-            RefuseCell("Sale price is a 0 - 16777215.", "Sale price is a 0 - 16777215.", row, column);
-            return 0;
-        }
-        if (title == "SALE_PERIOD OPT2"
-            && (!IsWholeNumber(text) || Number(text) > kMaxSalePeriod || Number(text) < 0)) {
-            RefuseCell("Sale period is a 0 - 2047.", "Sale period is a 0 - 2047.", row, column);
-            return 0;
-        }
-        if (title == "SALE_KIND"
-            && (!IsWholeNumber(text) || Number(text) > kMaxSaleKind || Number(text) < 0)) {
-            RefuseCell("Sale kind is a 0 - 255.", "Sale kind is a 0 - 255.", row, column);
-            return 0;
-        }
-        // The other sale columns hold codes the packing reads as they are; the
+        const ItemGridColumn titled = ItemGridColumnTitled(grid.GetItemText(0, column).View());
+        // The packed sale fields hold 24 bits of price and 11 bits of period;
+        // their other parts hold codes the packing reads as they are. The
         // item number's limits are not theirs.
-        if (title.Left(5) == "SALE_")
-            return 1;
+        if (const SaleColumn* sale = titled.sale) {
+            if (!sale->maxValue
+                || (IsWholeNumber(text) && Number(text) <= sale->maxValue && Number(text) >= 0))
+                return 1;
+            RefuseCell(sale->refusal, sale->refusal, row, column);
+            return 0;
+        }
         // A title of no value column (the ingredient's, "INGREDIENT") is held
         // to the item number's limits; the key is not tested.
-        if (title == kKeyTitle)
+        if (titled.key)
             return 1;
-        const ItemColumn* item = ItemColumnTitled(title);
-        return ValidateItemField(item ? item->field : PluField::ItemNum, row, column);
+        return ValidateItemField(titled.value ? titled.value->field : PluField::ItemNum, row, column);
     }
     case DataKind::Add:
         if (column == 1 && Number(text) > 600) {

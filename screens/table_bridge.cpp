@@ -212,15 +212,17 @@ void CTableBridge::WriteItemHeader()
     const int values = std::min<int>(m_nColumnCount, static_cast<int>(m_rowBuffer.size()));
     int columns = values;
     for (int i = 0; i < values; ++i) {
-        if (m_rowBuffer[i] == "SALE_PRICE") {
+        const std::span<const SaleColumn> parts = SalePartsOfHeader(m_rowBuffer[i].View());
+        if (parts.empty())
+            continue;
+        if (std::string_view(parts.front().stored) == std::string_view(kSalePriceColumn)) {
             m_nHasSalePrice = 1;
             m_nSalePriceIndex = i;
-            columns += 1;
-        } else if (m_rowBuffer[i] == "SALE_DAY") {
+        } else {
             m_nHasSaleDay = 1;
             m_nSaleDayIndex = i;
-            columns += 2;
         }
+        columns += static_cast<int>(parts.size()) - 1;
     }
     SetGridColumnCount(m_grid.Grid(), columns + 1);
     if (m_screen.Language() == 1) {
@@ -242,13 +244,9 @@ void CTableBridge::WriteItemHeader()
     int column = 1;
     for (int i = 0; i < values; ++i) {
         const CString& title = m_rowBuffer[i];
-        if (title == "SALE_PRICE") {
-            grid.SetItemText(0, column++, "SALE_KIND");
-            grid.SetItemText(0, column++, "SALE_PRICE");
-        } else if (title == "SALE_DAY") {
-            grid.SetItemText(0, column++, "SALE_PERIOD");
-            grid.SetItemText(0, column++, "SALE_PERIOD OPT1");
-            grid.SetItemText(0, column++, "SALE_PERIOD OPT2");
+        if (const std::span<const SaleColumn> parts = SalePartsOfHeader(title.View()); !parts.empty()) {
+            for (const SaleColumn& part : parts)
+                grid.SetItemText(0, column++, part.title);
         } else if (title == "ADDITEM") {
             grid.SetItemText(0, column++, "INGREDIENT");
         } else {
@@ -450,17 +448,11 @@ CTableBridge::CellField CTableBridge::FieldOf(int column, DataKind kind)
     CellField field { ColumnNameFor(column, kind), column, 1 };
     if (kind != DataKind::Item)
         return field;
-    if (field.name == "SALE_KIND" || field.name == "SALE_PRICE") {
-        field.first = field.name == "SALE_KIND" ? column : column - 1;
-        field.name = "sale_price";
-        field.cells = 2;
-    } else if (field.name == "SALE_PERIOD" || field.name == "SALE_PERIOD OPT1"
-        || field.name == "SALE_PERIOD OPT2") {
-        field.first = field.name == "SALE_PERIOD" ? column
-            : field.name == "SALE_PERIOD OPT1"    ? column - 1
-                                                  : column - 2;
-        field.name = "sale_day";
-        field.cells = 3;
+    // A part of a packed sale column: the column's cells, from its first.
+    if (const SaleColumn* sale = ItemGridColumnTitled(field.name.View()).sale; sale && sale->parts > 1) {
+        field.first = column - sale->part;
+        field.name = sale->stored;
+        field.cells = sale->parts;
     }
     return field;
 }

@@ -84,6 +84,11 @@
 #     panels name their fields (designated initializers): a row that opens
 #     with its first field's value is refused (scripts/structure_counts.py
 #     holds the patterns and counts them).
+# 18. A column of the item grid is known by its descriptor (db/item_columns.h,
+#     which maps a grid title to it): outside db/ (tests aside) no code
+#     spells a sale column's title ("SALE_KIND" ..., or the "SALE_" prefix)
+#     as a string, nor compares a text with a descriptor's title
+#     (x.title == ..., ... == x->title).
 # Prints one line per finding and exits 1 when there is any; --list also
 # prints every class's count.
 set -euo pipefail
@@ -540,6 +545,25 @@ for table, (path, positional) in TABLES.items():
     for m in re.finditer(positional, text):
         number = text.count("\n", 0, m.start()) + 1
         findings.append(f"{path}:{number}: a row of {table} read by position (name its fields)")
+
+# 18: item grid columns by their descriptor.
+COLUMNS = pathlib.Path("db/item_columns.h")
+SALE_TITLES = set(re.findall(r'\.title\s*=\s*"(SALE_[^"]*)"', COLUMNS.read_text(encoding="utf-8")))
+TITLE_COMPARED = re.compile(r"(?:\.|->)title\s*[!=]=|[!=]=\s*[\w.>\[\]()-]*(?:\.|->)title\b")
+for folder in [f for f in CODE_FOLDERS if f != "db"]:
+    for path in sorted(pathlib.Path(folder).rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        source = path.read_text(encoding="utf-8")
+        code = re.sub(r"//[^\n]*|/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group(0)), source, flags=re.S)
+        for m in LITERAL.finditer(code):
+            if m.group(1) in SALE_TITLES or m.group(1) == "SALE_":
+                findings.append(f"{path}:{code.count(chr(10), 0, m.start()) + 1}: spells the sale column title"
+                                f" {m.group(1)} (db/item_columns.h describes the columns)")
+        text = strip_kept_lines(source)
+        for m in TITLE_COMPARED.finditer(text):
+            findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: finds a column by comparing its title"
+                            " (db/item_columns.h maps a title to its descriptor)")
 
 for finding in findings:
     print(finding)

@@ -22,6 +22,7 @@ TABLES = {
     "DataKindInfo": (pathlib.Path("protocol/data_kinds.cpp"), r"\{\s*DataKind::\w+\s*,"),
     "ScreenInfo": (pathlib.Path("shell/screen_table.cpp"), r"\{\s*Screen::\w+\s*,"),
     "ItemColumn": (pathlib.Path("db/item_columns.h"), r"\{\s*F::\w+\s*,"),
+    "SaleColumn": (pathlib.Path("db/item_columns.h"), r'\{\s*""\s*,'),
     "ScreenPanels": (pathlib.Path("screens/screen_panels.cpp"), r"\{\s*Bits\("),
 }
 
