@@ -60,7 +60,7 @@ void CResultLoop::Poke()
 void CResultLoop::OnNext()
 {
     m_bPosted = FALSE;
-    if (!m_bRunning || !CurrentJobEnded() || m_jobs.IsShowingMessage())
+    if (!m_bRunning || !CurrentJobEnded())
         return;
     if (!m_jobs.Host().GetEthernetStop()) {
         Step(m_nIndex + 1);

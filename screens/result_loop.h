@@ -2,11 +2,11 @@
 // CResultLoop: the exchange of sales totals with every scale of the list over
 // TCP, one scale at a time: one transfer job per scale (RECV of the screen's
 // request word into the open item database, or TRANS of the clear), the next
-// one started only after the current job has ended and no job's message box is
-// open. The job's end message (1326) posts the next step; a job that ends
-// without one (time-out, stop, hang-up) is noticed after the job's socket or
-// timer message has been handled (Poke). Either way each job steps the loop
-// exactly once. What the loop sends and where it stores is its order's,
+// one started as soon as the current job has ended, whether a box of it is
+// open or not. The job's end message (1326) posts the next step, and so does
+// the end of a transfer (Poke, from the hosts) and each job's socket or timer
+// message handled; a step goes only when the current job has ended, so each
+// job steps the loop exactly once. What the loop sends and where it stores is its order's,
 // taken at its start (the rows: the manager its records are stored for).
 // UI thread only.
 
@@ -41,8 +41,8 @@ public:
     // the current job has ended.
     void OnStepDone();
     void Poke();
-    // The posted step: goes on when the job has ended and no job's box is
-    // open; after a stop the loop ends instead.
+    // The posted step: goes on when the job has ended; after a stop the loop
+    // ends instead.
     void OnNext();
 
 private:

@@ -72,6 +72,7 @@ CTransferGlue::CTransferGlue(CWorkScreenState& screen, CWorkScreenGrid& grid, CW
 
 CTransferGlue::~CTransferGlue()
 {
+    m_hosts.SetOnTransferEnd(nullptr);
     m_pResultLoop.reset();
     m_pTransports.reset();
     m_messageDlg.DestroyWindow();
@@ -147,6 +148,9 @@ void CTransferGlue::CreateTransports()
     if (!m_pTransferPort)
         m_pTransferPort = m_pTransports.get();
     m_pResultLoop = std::make_unique<CResultLoop>(m_pTransports->Jobs(), m_screen.Form().GetSafeHwnd());
+    // The loop's next scale starts as the exchange with the last one ends,
+    // its box open or not.
+    m_hosts.SetOnTransferEnd([this] { m_pResultLoop->Poke(); });
 }
 
 // ---- Commands -----------------------------------------------------------------------

@@ -146,6 +146,8 @@ void CTransferHosts::SetTransferActive(int active)
         m_panels.EnableItemTransButtons(now == 0);
         m_panels.EnableScaleTransButtons(now == 0);
     }
+    if (!active && m_onTransferEnd)
+        m_onTransferEnd();
 }
 
 void CTransferHosts::NoteReceivedRecord(const CString& request, const CString& sql)

@@ -8,6 +8,7 @@
 // and database interfaces. UI thread, except GetTransferActive and the stop flag.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // The numbers of a selective read as typed: those up to the first 0, each
     // once, become GetRequestNumbers (none: a whole read).
     void SetReceiveNumbers(const std::vector<int>& typed);
+    // Called each time a transfer tells its end, a box of it open or not.
+    void SetOnTransferEnd(std::function<void()> ended) { m_onTransferEnd = std::move(ended); }
 
 private:
     // CTransferScreenHost
@@ -93,6 +96,7 @@ private:
     // Set by the progress dialog's Stop and Close, read by the TCP jobs.
     std::atomic<int> m_nEthernetStop { 0 };
     std::atomic<int> m_nTransferActive { 0 };
+    std::function<void()> m_onTransferEnd;
     // The numbers of a selective read, in their order, each once.
     std::vector<int> m_recvNumbers;
     std::map<CString, CString>

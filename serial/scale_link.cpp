@@ -71,8 +71,11 @@ bool CScaleLink::OnStop(const Mailbox& box)
     const bool broadcast = box.mode == TransferCommand::BroadTrans;
     m_bStopLatched = true;
     m_ending.SetHow("Trans Stopped");
-    if (box.reply == W::Report && box.status == W::Ok)
+    if (box.reply == W::Report && box.status == W::Ok) {
+        if (m_pEngine->Answers().IsCommandUnsure())
+            m_ending.NoteUnsure();
         m_ending.NoteAccepted(box.step, m_nRecordIndex);
+    }
     if (box.step == W::Open)
         m_frames.SendClose(); // nothing joined yet: nothing to end
     else if (broadcast)
@@ -88,12 +91,14 @@ void CScaleLink::OnReply()
         return;
     const Mailbox box = ReadMailbox();
     const bool broadcast = box.mode == TransferCommand::BroadTrans;
-    if (OnStop(box))
+    if (OnLateAnswer() || OnStop(box))
         return;
     if (IsOneOf(box.status, { W::ThreeTimeError, W::TimeOut, W::JoinError })) {
         // Told before the close, which may start the next scale.
-        const CString ending
-            = EndingText("No answer (" + box.status + ")", box.mode == TransferCommand::Recv);
+        const bool reading = box.mode == TransferCommand::Recv;
+        CString ending = EndingText("No answer (" + box.status + ")", reading);
+        if (box.status == W::TimeOut && !reading && CSessionEnding::CarriesRecord(box.step))
+            ending += " 1 record was sent and not answered.";
         AfxMessageBox(box.status, MB_OK);
         m_frames.SendClose();
         if (!broadcast)
@@ -139,6 +144,20 @@ void CScaleLink::OnReply()
     } else {
         OnRecvReply(box);
     }
+}
+
+bool CScaleLink::OnLateAnswer()
+{
+    using LateEnd = SerialAnswerLedger::LateEnd;
+    const LateEnd late = m_pEngine->Answers().TakeLateEnd();
+    if (late == LateEnd::None)
+        return false;
+    m_ending.TakeBackUnsure();
+    if (late == LateEnd::Refused)
+        return false; // its word in the step, told as any refusal
+    m_ending.SetHow("Trans Failed (the scale's answers could not be matched to the frames sent)");
+    m_frames.SendEndJoin();
+    return true;
 }
 
 void CScaleLink::EndWithMessage(const char* text)
@@ -197,6 +216,8 @@ void CScaleLink::OnSendReply(const CString& step)
 
 bool CScaleLink::OnRecordSent(const CString& step)
 {
+    if (m_pEngine->Answers().IsCommandUnsure())
+        m_ending.NoteUnsure();
     if (const DataKindInfo* route = FindRoute(RouteStep::Clear, step)) {
         AfterClear(*route);
         return true;

@@ -75,6 +75,9 @@ private:
     Mailbox ReadMailbox() const;
     // A stop asked for: ends the session once; false when none is to be acted on.
     bool OnStop(const Mailbox& box);
+    // The engine's report of a late answer to a frame taken unsure: what was
+    // accepted unsure is taken back; true when it ended the send here.
+    bool OnLateAnswer();
     void OnSendReply(const CString& step);
     void OnRecvReply(const Mailbox& box);
     void StartFirstSend(const Mailbox& box);

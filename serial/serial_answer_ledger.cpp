@@ -5,6 +5,8 @@ void SerialAnswerLedger::Restart()
     m_numbering.clear();
     m_plain.clear();
     m_answered.clear();
+    m_unsureFrames.clear();
+    m_lateEnd = LateEnd::None;
     Owe();
 }
 
@@ -23,6 +25,9 @@ SerialAnswerLedger::Match SerialAnswerLedger::Classify(const LinkFrame* answer, 
     const Scale source = answer->header.source;
     if (number == header.sequence)
         return Match::Answer;
+    if (const auto unsure = m_unsureFrames.find(source);
+        number != 0 && unsure != m_unsureFrames.end() && unsure->second == number)
+        return Match::Late;
     if (number != 0 || m_numbering.contains(source))
         return Match::Stray;
     // Its first answer, or a scale known to leave its answers at 0.
@@ -34,16 +39,20 @@ SerialAnswerLedger::Match SerialAnswerLedger::Classify(const LinkFrame* answer, 
 void SerialAnswerLedger::Take(const LinkFrame* answer, const ByteBuffer& sent, bool unsure)
 {
     m_bAnswered = true;
+    m_bCommandUnsure = m_bCommandUnsure || unsure;
     m_held.reset();
     if (!answer)
         return;
     const Scale source = answer->header.source;
     m_answered.insert(source);
-    if (unsure)
-        m_plain.insert(source);
     LinkFrameHeader header;
-    if (answer->header.sequence != 0 && LinkFrameHeader::Decode(sent, header)
-        && answer->header.sequence == header.sequence)
+    const bool decoded = LinkFrameHeader::Decode(sent, header);
+    if (unsure) {
+        m_plain.insert(source);
+        if (decoded)
+            m_unsureFrames[source] = header.sequence;
+    }
+    if (answer->header.sequence != 0 && decoded && answer->header.sequence == header.sequence)
         m_numbering.insert(source);
 }
 

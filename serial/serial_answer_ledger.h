@@ -8,18 +8,22 @@
 // not numbering them until it answers with a number; a 0 from it after an
 // answer already taken may be that answer repeated (Unsure): the engine waits
 // a short while for the numbered one (holding the 0) and takes the 0 when none
-// comes.
+// comes. A numbered answer that comes later still with the number of the
+// frame so taken is that frame's answer (Late).
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/base/bytes.h"
 #include "protocol/link_frame.h"
 
 class SerialAnswerLedger {
 public:
-    enum class Match { Answer, Stray, Unsure };
+    enum class Match { Answer, Stray, Unsure, Late };
 
     // A session opens: nothing is known of its scales.
     void Restart();
@@ -35,6 +39,24 @@ public:
     // followed. What was held is dropped: it was a repeat.
     void Take(const LinkFrame* answer, const ByteBuffer& sent, bool unsure);
 
+    // The late answer of a frame taken unsure has been heard: later ones of
+    // its number are repeats.
+    void Settle(const LinkFrame& late) { m_unsureFrames.erase(late.header.source); }
+
+    // A command starts: none of its answers was taken unsure yet.
+    void StartCommand() { m_bCommandUnsure = false; }
+    // An answer of the command's frame, or of a piece of it, was taken unsure:
+    // it may yet turn out to be a refusal.
+    bool IsCommandUnsure() const { return m_bCommandUnsure; }
+
+    // How the late answer of a frame taken unsure ended a send, which the
+    // engine reports as "OK" over the frame then in flight: a refusal (its
+    // word in the step) or answers that can no longer be matched.
+    enum class LateEnd { None, Refused, Unmatched };
+    void SetLateEnd(LateEnd end) { m_lateEnd = end; }
+    // Taken out once read.
+    [[nodiscard]] LateEnd TakeLateEnd() { return std::exchange(m_lateEnd, LateEnd::None); }
+
     // An unsure answer as captured; false when one is held already (the same
     // 0 again).
     bool Hold(ByteBuffer captured);
@@ -48,6 +70,9 @@ private:
     std::set<Scale> m_numbering; // answer with the frame's number
     std::set<Scale> m_plain; // leave their answers at 0
     std::set<Scale> m_answered; // have answered a frame
+    std::map<Scale, std::uint16_t> m_unsureFrames; // the frame whose answer was taken unsure
     bool m_bAnswered = false;
+    bool m_bCommandUnsure = false;
+    LateEnd m_lateEnd = LateEnd::None;
     std::optional<ByteBuffer> m_held;
 };

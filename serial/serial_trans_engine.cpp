@@ -38,6 +38,15 @@ CString CapturedText(const ByteBuffer& bytes)
     return CString(text.c_str());
 }
 
+// The two numbers of a data-length refusal, in a box.
+void ShowDataLength(const LinkFrame& refusal)
+{
+    if (refusal.payload.size() >= 6
+        && static_cast<NakCode>(U16At(refusal.payload, 0)) == NakCode::DataLengthMiss)
+        AfxMessageBox(
+            CString::Formatted("%d...%d", U16At(refusal.payload, 2), U16At(refusal.payload, 4)), MB_OK);
+}
+
 } // namespace
 
 CSerialTransEngine::CSerialTransEngine()
@@ -88,6 +97,7 @@ void CSerialTransEngine::RunCommand()
     m_command.frameLength = std::atoi(m_pHost->GetSerialText(IDC_SERIAL_STATUS).GetString());
     m_resends.Reset();
     m_bAwaitingData = false;
+    m_answers.StartCommand();
     const bool broadcast = m_command.mode == TransferCommand::BroadTrans;
     switch (ModeAction(m_command.mode, m_command.step)) {
     case SerialAction::Open:
@@ -317,6 +327,10 @@ LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
             if (m_answers.Hold(std::move(capture->bytes)))
                 SetTimer(kSettleTimer, std::min(kSettleMs, m_replyTimer.Timeout() / 2));
             continue;
+        case SerialAnswerLedger::Match::Late:
+            if (OnLateAnswer(*capture))
+                return 0;
+            continue;
         case SerialAnswerLedger::Match::Answer:
             break;
         }
@@ -380,7 +394,41 @@ std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& ca
     if (command != ScaleCommand::Ack && command != ScaleCommand::Nak
         && command != ScaleCommand::BroadStatusReply)
         return std::nullopt;
+    frame.payload = {}; // it pointed into the bytes unstuffed here
     return frame;
+}
+
+// An ACK bears the take out. In a send a refusal ends it as that frame's and
+// any other NAK leaves the answers unmatched, the frame in flight given up; a
+// broadcast's status pass counts what each scale holds all the same.
+bool CSerialTransEngine::OnLateAnswer(const LineCapture& capture)
+{
+    const ByteBuffer bytes = UnstuffFrame(capture.bytes);
+    LinkFrame answer;
+    if (!ParseLinkFrame(bytes, answer).ok())
+        return false;
+    m_answers.Settle(answer);
+    const bool broadcast = m_command.mode == TransferCommand::BroadTrans;
+    if (answer.header.command != ToWord(ScaleCommand::Nak)
+        || (!broadcast && m_command.mode != TransferCommand::Trans))
+        return false;
+    const std::optional<SerialWord> word = answer.payload.size() < 2
+        ? std::nullopt
+        : RefusalWord(static_cast<NakCode>(U16At(answer.payload, 0)), broadcast);
+    if (!word && broadcast)
+        return false;
+    m_replyTimer.Kill();
+    KillTimer(kSettleTimer);
+    m_answers.Take(nullptr, m_sendCopy, false);
+    m_bAwaitingData = false;
+    m_answers.SetLateEnd(
+        word ? SerialAnswerLedger::LateEnd::Refused : SerialAnswerLedger::LateEnd::Unmatched);
+    if (word) {
+        ShowDataLength(answer);
+        m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
+    }
+    Report(WM_SERIAL_SESSION_END, W::Ok);
+    return true;
 }
 
 void CSerialTransEngine::TakeHeld()
@@ -486,8 +534,7 @@ bool CSerialTransEngine::TakeRefusal(const LinkFrame& frame, bool broadcast)
         return false;
     if (EndUnanswered())
         return true;
-    if (code == NakCode::DataLengthMiss && frame.payload.size() >= 6)
-        AfxMessageBox(CString::Formatted("%d...%d", U16At(frame.payload, 2), U16At(frame.payload, 4)), MB_OK);
+    ShowDataLength(frame);
     m_bAwaitingData = false;
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
     Report(WM_SERIAL_SESSION_END, W::Ok);

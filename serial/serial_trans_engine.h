@@ -50,7 +50,6 @@ public:
     void SetLanguage(int language) { m_nLanguage = language; }
     // How long a reply is waited for (5000 ms; shorter in tests).
     void SetReplyTimeout(UINT milliseconds) { m_replyTimer.SetTimeout(milliseconds); }
-    UINT GetReplyTimeout() const { return m_replyTimer.Timeout(); }
 
     // Runs the command named by the mailbox's step word (see ModeAction in
     // serial/serial_steps.h).
@@ -61,7 +60,6 @@ public:
     // The frame the next command sends (whole, unstuffed), as the scale link
     // builds it.
     void SetTransmitFrame(ByteBuffer frame) { m_transmit = std::move(frame); }
-    const ByteBuffer& GetTransmitFrame() const { return m_transmit; }
     // The last reply frame, unstuffed (header, payload and sum).
     const ByteBuffer& GetReceivedFrame() const { return m_received; }
     void ClearReceivedFrame() { m_received.clear(); }
@@ -77,6 +75,10 @@ public:
     // Frames sent again since the port opened: after one, the scale may
     // answer both sends.
     int GetResendCount() const { return m_nSessionResends; }
+
+    // What the answers of the session showed: the last command's taken
+    // unsure, and how a late one ended the send.
+    SerialAnswerLedger& Answers() { return m_answers; }
 
     // Runs action on the user-interface thread after milliseconds, unless the
     // port closes or opens first. One at a time: a new one replaces the old.
@@ -122,9 +124,11 @@ private:
     // "ALL_ENDJOIN"): the session closes, or the closing pass goes on, rather
     // than end again. False for any other step.
     bool EndUnanswered();
-    // The ACK, NAK or status reply that capture holds, when it may answer
-    // the frame last written.
+    // The header of the ACK, NAK or status reply that capture holds, when it
+    // may answer the frame last written (no payload).
     std::optional<LinkFrame> AnswerFrameOf(const LineCapture& capture) const;
+    // The late answer of a frame taken unsure; false when it decides nothing.
+    bool OnLateAnswer(const LineCapture& capture);
     // The unsure answer held is taken: no numbered one came.
     void TakeHeld();
     void Resend();

@@ -10,6 +10,7 @@ using W = SerialWord;
 void CSessionEnding::Start()
 {
     m_nAcked = 0;
+    m_certain.reset();
     m_strHow.Empty();
     m_strShortScales.Empty();
 }
@@ -22,6 +23,12 @@ void CSessionEnding::NoteAccepted(const CString& step, int index)
         m_nAcked = index + 1;
     else if (IsOneOf(step, { W::PreData, W::SelectScaleInformation, W::SelectScaleRootInformation }))
         m_nAcked = 1;
+}
+
+bool CSessionEnding::CarriesRecord(const CString& step)
+{
+    return FindRoute(RouteStep::Data, step) || FindRoute(RouteStep::SelectData, step)
+        || IsOneOf(step, { W::PreData, W::SelectScaleInformation, W::SelectScaleRootInformation });
 }
 
 void CSessionEnding::NoteShort(const CString& scale, const CString& what)

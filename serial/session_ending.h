@@ -4,6 +4,8 @@
 // and the texts of its ending box, each naming its scale (or the broadcast)
 // and the count. UI thread only.
 
+#include <optional>
+
 #include "platform/base/cstring.h"
 #include "serial/serial_walk_state.h"
 
@@ -22,6 +24,22 @@ public:
     // acceptance; index: the session's record index.
     void NoteAccepted(const CString& step, int index);
     int Accepted() const { return m_nAcked; }
+    // The answer about to be noted was taken unsure: what was accepted so far
+    // is certain.
+    void NoteUnsure()
+    {
+        if (!m_certain)
+            m_certain = m_nAcked;
+    }
+    // The answer taken unsure was a refusal after all, or can no longer be
+    // matched: only what was certain counts.
+    void TakeBackUnsure()
+    {
+        if (m_certain)
+            m_nAcked = *m_certain;
+    }
+    // A step whose frame carries a record.
+    static bool CarriesRecord(const CString& step);
     // A broadcast's scale whose status did not confirm every record, and why.
     void NoteShort(const CString& scale, const CString& what);
     const CString& ShortScales() const { return m_strShortScales; }
@@ -40,6 +58,7 @@ public:
 private:
     const CSerialWalkState* m_pWalk = nullptr;
     int m_nAcked = 0; // records the scale accepted
+    std::optional<int> m_certain; // accepted before the first answer taken unsure
     CString m_strHow; // how a session that did not go through ended
     CString m_strShortScales; // joined scales whose status did not confirm every record
 };

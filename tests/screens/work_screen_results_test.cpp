@@ -203,6 +203,37 @@ TEST_F(WorkScreenResultsTest, ReceiveGoesOnPastASilentAndARefusingScaleAndReload
     EXPECT_EQ(FirstColumn(), (std::vector<CString> { "5", "6" }));
 }
 
+// The first scale cannot be reached; its box stays open until the second
+// scale's exchange has ended, which does not wait for it.
+TEST_F(WorkScreenResultsTest, ReceiveAsksTheNextScaleWhileTheFirstScalesBoxIsOpen)
+{
+    scalesim::OffScale gone;
+    ASSERT_TRUE(gone.Start());
+    ScaleMemory holding;
+    holding.Put(kTotalItem, 5, Total(kTotalItem, 5, 3, 100));
+    TcpScale b;
+    ASSERT_TRUE(b.Start(holding.Script()));
+    m_screen->Scales().CommSettings().ClearChosen();
+    for (const std::string& address : { gone.Address(), b.Address() })
+        m_screen->Scales().CommSettings().AddChosen(CString("Scale name = S, IP=") + address.c_str());
+    Switch(Screen::ItemTotal, "Scale_Result_Item_All_Read", "kim", m_db);
+    MessageBoxScript::Reset();
+    MessageBoxScript::PushAnswerWhen(
+        IDOK, [&] { return !m_screen->GetResultScreens().IsLoopRunning(); },
+        static_cast<DWORD>(TestDeadline(std::chrono::seconds(5)).count()));
+
+    ClickControl(IDC_WORK_RESULT_RECV);
+    ASSERT_TRUE(WaitForLoop());
+
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
+    // A box is recorded as it closes: the second scale's closed first.
+    EXPECT_EQ(Texts(),
+        (std::vector<CString> {
+            CString::Formatted(
+                "S (%s): Trans Complete, 1 record stored in C:\\items.mdb.", b.Address().c_str()),
+            CString::Formatted("S (%s): Connection Failed", gone.Address().c_str()) }));
+}
+
 TEST_F(WorkScreenResultsTest, ClearReachesEveryScaleAndASecondStartWhileItRunsIsRefused)
 {
     ScaleMemory first;

@@ -319,7 +319,8 @@ TEST_F(WorkScreenSerialTest, ALineClosedMidSendEndsWithoutSuccessTellingWhatWent
     EXPECT_EQ(model.TablesOf("07")[0].size(), 1u);
     const std::vector<CString> texts = Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "Front (ID 07): No answer (Time out), 1 of 3 records sent.");
+    EXPECT_EQ(texts.back(),
+        "Front (ID 07): No answer (Time out), 1 of 3 records sent. 1 record was sent and not answered.");
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                   [](const CString& text) { return text.Find("Trans Complete") >= 0; }),
         0);

@@ -216,6 +216,76 @@ INSTANTIATE_TEST_SUITE_P(Scales, RepeatedAnswerTest,
         RepeatCase { "PreviousFirstRefused", false, TransferCommand::Trans, 0, kBothRefused }),
     [](const auto& test) { return std::string(test.param.name); });
 
+// script's scale answering a frame that late picks with its previous answer
+// again, and with its own (numbered) answer only as the next frame comes.
+scalesim::SerialScript RepeatingThenLate(
+    scalesim::SerialScript script, std::function<bool(const SerialFrame&)> late)
+{
+    struct State {
+        std::mutex lock;
+        std::vector<Bytes> last, owed;
+    };
+    auto state = std::make_shared<State>();
+    return [=](const SerialFrame& f, std::size_t n) {
+        std::lock_guard<std::mutex> guard(state->lock);
+        SerialReply reply;
+        reply.writes.swap(state->owed);
+        const std::vector<Bytes> own = script(f, n).writes;
+        const bool isLate = !f.join && late(f);
+        const std::vector<Bytes>& now = isLate ? state->last : own;
+        reply.writes.insert(reply.writes.end(), now.begin(), now.end());
+        if (isLate)
+            state->owed = own;
+        state->last = own;
+        return reply;
+    };
+}
+
+struct LateCase {
+    const char* name;
+    std::uint16_t code; // record 1's refusal, come late; 0x2025 refuses every record
+    std::size_t held;
+    std::vector<std::string> texts;
+};
+
+class LateNumberedAnswerTest : public SerialTransferTest, public ::testing::WithParamInterface<LateCase> { };
+
+// The clear's answer again for record 1, taken after the short wait for a
+// numbered one; record 1's own answer comes with record 2's: it is record 1's,
+// and the scale holds no more than the ending says.
+TEST_P(LateNumberedAnswerTest, ARefusalAfterTheRepeatIsTheRecordsOwn)
+{
+    const LateCase& c = GetParam();
+    SerialScaleModel model({ "07" });
+    model.SetRefusal([&](const SerialFrame& f) -> std::optional<std::uint16_t> {
+        if (f.command == kRecord && (RecordNumber(f) == 1 || c.code == 0x2025))
+            return c.code;
+        return std::nullopt;
+    });
+    StartScript(RepeatingThenLate(
+        model.Script(), [](const SerialFrame& f) { return f.command == kRecord && RecordNumber(f) == 1; }));
+    m_screen->SetDataRows(ItemRows(12));
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(model.TablesOf("07")[0].size(), c.held);
+    EXPECT_EQ(Texts(), c.texts);
+    ExpectWalkEnded();
+    m_line.Stop(); // the script reads c
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LateNumberedAnswerTest,
+    ::testing::Values(LateCase { "MemoryFull", 0x2025, 0,
+                          { "scale memory full",
+                              Ending("07", "Trans Failed (scale memory full)", "0 of 12 records sent.") } },
+        LateCase { "DataLength", 0x2023, 1,
+            { "scale data length error",
+                Ending("07", "Trans Failed (scale data length error)", "0 of 12 records sent.") } },
+        LateCase { "UnknownCode", 0x1234, 1,
+            { Ending("07", "Trans Failed (the scale's answers could not be matched to the frames sent)",
+                "0 of 12 records sent.") } }),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // What a scale showed of its numbering holds for its session only: the next
 // scale on the ID may leave its answers at 0.
 TEST_F(SerialTransferTest, EachSessionLearnsAgainWhetherItsScaleNumbersItsAnswers)

@@ -212,6 +212,29 @@ TEST_F(SerialTransferTest, AWrongSumIsAnsweredFiveTimesThenTheError)
     ExpectWalkEnded();
 }
 
+// A scale that keeps record 4 and goes silent: the ending names the record
+// in flight, which the scale may hold.
+TEST_F(SerialTransferTest, ATimeOutNamesTheRecordInFlight)
+{
+    m_screen->Engine().SetReplyTimeout(60);
+    SerialScaleModel model({ "07" });
+    StartScript([script = model.Script()](const SerialFrame& f, std::size_t n) {
+        const SerialReply reply = script(f, n);
+        return n < 5 ? reply : SerialReply::Silence();
+    });
+    m_screen->SetDataRows(ItemRows(12));
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(model.TablesOf("07")[0].size(), 4u);
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> { "Time out",
+            Ending("07", "No answer (Time out)",
+                "3 of 12 records sent. 1 record was sent and not answered.") }));
+    ExpectWalkEnded();
+    m_line.Stop();
+}
+
 // The silent scale is named in the ending: it was sent nothing.
 TEST_F(SerialTransferTest, BroadcastToThreeScalesWithOneSilent)
 {
