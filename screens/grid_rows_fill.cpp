@@ -4,12 +4,14 @@
 // together.
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 
 #include "db/mailbox_dlg.h"
 #include "grid/grid_ctrl.h"
 #include "platform/wnd/core/msgbox.h"
+#include "resources/calvorn_ids.h"
 #include "screens/cell_editor.h"
 #include "screens/grid_rows.h"
 #include "screens/row_dialogs.h"
@@ -20,6 +22,8 @@ namespace {
 
 // Follows a check's message that the fill met on more than one cell.
 constexpr const char* kCellsCountText = "\n(%d cells)";
+// The progress text of a fill that runs longer than a second: rows checked of all.
+constexpr const char* kFillProgressText = "Fill %d / %d";
 
 // Text columns that a rising number would spoil.
 constexpr const char* kRefusedKorean[] = { "상품명", "상품명2", "단가", "정금액", "문자열1", "문자열2",
@@ -43,6 +47,41 @@ void TellOnceEach(const std::vector<CString>& messages)
     for (const auto& [message, count] : counted)
         AfxMessageBox(count == 1 ? message : message + CString::Formatted(kCellsCountText, count), MB_OK);
 }
+
+// How far a fill has come, in the progress text, once it has run longer
+// than a second; the text is emptied at its end.
+class CFillProgress {
+public:
+    CFillProgress(CWnd& form, int rows)
+        : m_form(form)
+        , m_rows(rows)
+    { }
+    ~CFillProgress()
+    {
+        if (m_shown)
+            m_form.SetDlgItemText(IDC_WORK_PROGRESS, "");
+    }
+    CFillProgress(const CFillProgress&) = delete;
+    CFillProgress& operator=(const CFillProgress&) = delete;
+
+    // done of the rows checked.
+    void Checked(int done)
+    {
+        if (done % kEvery != 0 || std::chrono::steady_clock::now() - m_start < std::chrono::seconds(1))
+            return;
+        m_shown = true;
+        m_form.SetDlgItemText(IDC_WORK_PROGRESS, CString::Formatted(kFillProgressText, done, m_rows));
+        if (CWnd* text = m_form.GetDlgItem(IDC_WORK_PROGRESS))
+            text->UpdateWindow();
+    }
+
+private:
+    static constexpr int kEvery = 256;
+    CWnd& m_form;
+    int m_rows;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 bool Holds(const auto& titles, const CString& title)
 {
@@ -98,7 +137,9 @@ void CGridRows::FillColumn(int firstRow, int column, long start, long increment,
     std::vector<CString> messages;
     m_editor.CollectMessages(&messages);
     long value = start;
+    CFillProgress progress(m_screen.Form(), grid.GetRowCount() - 1 - firstRow);
     for (int r = firstRow; r < grid.GetRowCount() - 1; ++r) {
+        progress.Checked(r - firstRow);
         CString old = grid.GetItemText(r, column);
         grid.SetItemText(r, column, CString::Formatted("%ld", value));
         if (m_editor.CheckCell(r, column, kind)) {

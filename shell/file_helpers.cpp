@@ -174,13 +174,14 @@ BOOL IsReceivedDataPath(const CString& path)
 BOOL ConfirmFileWrite(const CString& path)
 {
     CString text;
+    const std::string shown = WindowsFormOf(path.View());
     if (IsProgramDatabase(path) || IsReceivedDataPath(path)) {
-        text.Format(kFileRefusedText, path.GetString());
+        text.Format(kFileRefusedText, shown.c_str());
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
         return TRUE;
-    text.Format(kReplaceFileText, path.GetString());
+    text.Format(kReplaceFileText, shown.c_str());
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES ? TRUE : FALSE;
 }

@@ -2,12 +2,18 @@
 // data row, each value checked and stored as if typed; the columns it refuses
 // and the dialog's own checks.
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "db/dao_helper.h"
 #include "db/db_messages.h"
+#include "platform/base/path.h"
 #include "resources/calvorn_ids.h"
 #include "screens/row_dialogs.h"
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 #include "tests/support/db_lock.h"
+#include "tests/support/killed_child.h"
 
 namespace {
 
@@ -24,6 +30,40 @@ protected:
         Execute(m_db, sql);
         Switch(Screen::Item, "Item_Read", "vexo", m_db);
         ASSERT_EQ(Grid().GetRowCount(), count + 2);
+    }
+    // count items numbered 1 .. count: one, doubled, the rest deleted.
+    void LoadMany(int count)
+    {
+        m_db = MakeItemDatabase();
+        std::vector<CString> sql { "INSERT INTO [Item]([item_num], [mg_id]) VALUES('0', 'vexo')" };
+        for (int n = 1; n < count; n *= 2)
+            sql.push_back("INSERT INTO [Item]([item_num], [mg_id]) SELECT [item_num], [mg_id] FROM [Item]");
+        sql.push_back(CString::Formatted("DELETE FROM [Item] WHERE [ID] > %d", count));
+        sql.push_back("UPDATE [Item] SET [item_num] = [ID]");
+        Execute(m_db, sql);
+        Switch(Screen::Item, "Item_Read", "vexo", m_db);
+        ASSERT_EQ(Grid().GetRowCount(), count + 2);
+    }
+    // Every item number by ID, read in one query.
+    std::vector<CString> AllNumbers()
+    {
+        CGeneralDaoHelper helper;
+        helper.OpenDatabase(m_db);
+        const std::string rows = helper.GetRows("SELECT [item_num] FROM [Item] ORDER BY [ID]").Str();
+        helper.CloseDatabase();
+        std::vector<CString> numbers;
+        const std::string end = kDbValueEnd;
+        for (std::size_t at = 0, next; (next = rows.find(end, at)) != std::string::npos;
+             at = next + end.size())
+            numbers.push_back(rows.substr(at, next - at).c_str());
+        return numbers;
+    }
+    static std::vector<CString> Numbers(long first, int count)
+    {
+        std::vector<CString> numbers;
+        for (long n = first; n < first + count; ++n)
+            numbers.push_back(CString::Formatted("%ld", n));
+        return numbers;
     }
     // Fills the column titled title from row with the dialog's two texts.
     void Fill(int row, const char* title, const char* start, const char* increment)
@@ -74,6 +114,42 @@ TEST_F(WorkScreenFillTest, FillsFromTheClickedRowToTheLastDataRow)
         EXPECT_EQ(GridColumn("ITEM_NUM"), shown) << c.start;
     }
     EXPECT_TRUE(m_boxes.Records().empty());
+}
+
+// Run in a child process by the next test, which kills it while it stores.
+TEST_F(WorkScreenFillTest, DISABLED_FillInChild)
+{
+    const char* store = std::getenv("CALVORN_FILL_STORE");
+    const char* root = std::getenv("CALVORN_FILL_ROOT");
+    if (!store || !root)
+        return;
+    AfxSetDataRoot(root);
+    Switch(Screen::Item, "Item_Read", "vexo", store);
+    Fill(1, "ITEM_NUM", "7", "1");
+}
+
+// A fill of 10,000 rows is one act: each value stored and shown, no box;
+// killed while it stores, the store keeps the old numbers or has every new one.
+TEST_F(WorkScreenFillTest, AFillOfTenThousandRowsIsStoredWholeOrNotAtAll)
+{
+    constexpr int kRows = 10000;
+    LoadMany(kRows);
+    Fill(1, "ITEM_NUM", "5", "1");
+    const std::vector<CString> filled = Numbers(5, kRows);
+    EXPECT_EQ(AllNumbers(), filled);
+    std::vector<CString> shown = filled;
+    shown.push_back("");
+    EXPECT_EQ(GridColumn("ITEM_NUM"), shown);
+    EXPECT_TRUE(m_boxes.Records().empty());
+
+    const std::string folder = std::filesystem::path(m_db.Str()).parent_path().string();
+    const std::vector<std::string> env
+        = { std::string("CALVORN_FILL_STORE=") + m_db.Str(), "CALVORN_FILL_ROOT=" + AfxGetDataRoot() };
+    const KilledChild child = RunChildKilledAt("WorkScreenFillTest.DISABLED_FillInChild", env, folder,
+        [](const std::string& name) { return name == "items.mdb-journal"; });
+    ASSERT_TRUE(child.killedAtEvent);
+    const std::vector<CString> after = AllNumbers();
+    EXPECT_TRUE(after == filled || after == Numbers(7, kRows)) << after.front().GetString();
 }
 
 TEST_F(WorkScreenFillTest, EachFilledValueIsCheckedAsIfTyped)

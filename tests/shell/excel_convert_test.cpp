@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -35,6 +33,7 @@
 #include "tests/platform/sheet_test_util.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/command.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/store_fault.h"
 #include "tests/support/store_password.h"
 #include "tests/support/temp_folder.h"
@@ -711,53 +710,17 @@ namespace {
 pid_t KillImportMidway(const std::string& workbook, const CString& store, const TempFolder& scratch)
 {
     const std::string folder = std::filesystem::path(store.Str()).parent_path().string();
-    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    EXPECT_GE(watch, 0);
-    EXPECT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = { self, "--gtest_filter=ExcelConvertTest.DISABLED_ImportInChild",
-        "--gtest_also_run_disabled_tests" };
     // The child's own temporary folders go inside ours: nobody removes them after the kill.
-    std::vector<std::string> env
+    const std::vector<std::string> env
         = { "CALVORN_IMPORT_BOOK=" + workbook, std::string("CALVORN_IMPORT_STORE=") + store.Str(),
               "CALVORN_IMPORT_ROOT=" + AfxGetDataRoot(), "TMPDIR=" + scratch.Path().string() };
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    auto pointers = [](std::vector<std::string>& texts) {
-        std::vector<char*> out;
-        for (std::string& text : texts)
-            out.push_back(text.data());
-        out.push_back(nullptr);
-        return out;
-    };
-    std::vector<char*> argv = pointers(args);
-    std::vector<char*> envp = pointers(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    bool journal = false;
-    const auto deadline = std::chrono::steady_clock::now() + TestDeadline(std::chrono::seconds(20));
-    while (!journal && std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0) {
-        pollfd ready { watch, POLLIN, 0 };
-        poll(&ready, 1, 100);
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n = read(watch, buffer, sizeof buffer), at = 0; n > 0 && at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            // The build's own journal: not that of a temporary the template's copy uses.
-            const std::string name = event->len ? event->name : "";
-            journal = journal || (name.ends_with("-journal") && name.find(".tmp-") == std::string::npos);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(watch);
-    EXPECT_TRUE(journal);
-    return child;
+    // The build's own journal: not that of a temporary the template's copy uses.
+    const KilledChild child = RunChildKilledAt(
+        "ExcelConvertTest.DISABLED_ImportInChild", env, folder, [](const std::string& name) {
+            return name.ends_with("-journal") && name.find(".tmp-") == std::string::npos;
+        });
+    EXPECT_TRUE(child.killedAtEvent);
+    return child.pid;
 }
 
 } // namespace
@@ -920,6 +883,30 @@ TEST_F(ExcelConvertTest, CraftedWorkbooksEndWithTheirMessage)
     const std::string huge = m_folder.File("huge.xls");
     ASSERT_TRUE(WriteWorkbookFile(huge.c_str(), dates));
 
+    // Cells another program wrote damaged: each refuses the workbook, named.
+    const auto damaged = [&](const char* name, const ByteBuffer& records, bool excel95 = false) {
+        ByteBuffer bytes = excel95 ? Excel95Workbook(records) : BuildWorkbookStream(ItemBook(3));
+        if (!excel95)
+            InsertIntoSheet(bytes, 0, records);
+        const std::string path = m_folder.File(name);
+        EXPECT_TRUE(WriteWorkbookStreamFile(path.c_str(), bytes));
+        return path;
+    };
+    const auto number = [](std::uint16_t row, std::uint16_t column, double value) {
+        ByteBuffer data = { static_cast<std::uint8_t>(row), 0, static_cast<std::uint8_t>(column),
+            static_cast<std::uint8_t>(column >> 8), 15, 0 };
+        PutBytes(data, NumberResult(value));
+        return BiffRecordBytes(0x0203, data);
+    };
+    const auto refused = [](const std::string& path, const char* why) {
+        return "The workbook could not be read.\nCannot open \"" + path
+            + "\": The workbook is damaged: " + why;
+    };
+    const std::string nanPrice = damaged("nan.xls", number(2, 8, std::nan("")));
+    const std::string nanPrice95 = damaged("nan95.xls", number(1, 8, HUGE_VAL), true);
+    const std::string noText = damaged("notext.xls", FormulaRecord(2, 2, FormulaResult(0, 0)));
+    const std::string farCell = damaged("far.xls", number(1, 300, 1.0));
+
     struct Case {
         std::string workbook;
         std::string box; // the start of the last box
@@ -927,6 +914,14 @@ TEST_F(ExcelConvertTest, CraftedWorkbooksEndWithTheirMessage)
         std::string firstItem;
     };
     const Case cases[] = {
+        { nanPrice, refused(nanPrice, "cell I3 of sheet \"Item\" holds a number that is not finite."), -1,
+            "" },
+        { nanPrice95, refused(nanPrice95, "cell I2 of sheet \"Item\" holds a number that is not finite."), -1,
+            "" },
+        { noText, refused(noText, "cell C3 of sheet \"Item\" is a formula whose text result is missing."), -1,
+            "" },
+        { farCell, refused(farCell, "cell KO2 of sheet \"Item\" lies past the sheet's last column."), -1,
+            "" },
         // Two sheets at one place: damaged, said before any row is read.
         { many,
             "The workbook could not be read.\nCannot open \"" + many

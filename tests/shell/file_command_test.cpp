@@ -1,15 +1,24 @@
 // File > Open, Save As and New: which file becomes the current item
 // database, what is written to disk, what the tree and the work screens see.
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "db/general_dao_helper.h"
+#include "db/store_paths.h"
 #include "platform/base/exception.h"
+#include "platform/base/file_system.h"
+#include "platform/base/path.h"
 #include "platform/dao/dao_database.h"
+#include "platform/wnd/core/input_seam.h"
 #include "resources/calvorn_ids.h"
 #include "shell/file_helpers.h"
 #include "shell/screen_table.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/command.h"
 #include "tests/support/db_lock.h"
+#include "tests/support/killed_child.h"
 
 namespace {
 
@@ -62,6 +71,19 @@ protected:
         const CString rows = helper.GetRows("SELECT [item_num] FROM [Item] ORDER BY [item_num]");
         helper.CloseDatabase();
         return rows;
+    }
+
+    // Items "Apple 0" ... in the current store, in one transaction.
+    void AddApples(int count)
+    {
+        CDaoDatabase db;
+        db.Open(m_items, FALSE, FALSE, ";PWD=quendrav");
+        db.BeginTrans();
+        for (int i = 0; i < count; ++i)
+            db.Execute(CString::Formatted(
+                "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('%d', 'Apple %d', 'vexo')", i,
+                i));
+        db.CommitTrans();
     }
 
     UINT TreeCount() const { return CategoryTree().GetCount(); }
@@ -253,16 +275,7 @@ TEST_F(FileCommandTest, FailedSaveAsKeepsTheDestinationAndThePath)
 // it is not made and that is said.
 TEST_F(FileCommandTest, SaveAsCopiesWhatIsCommittedNotAWriteInProgress)
 {
-    {
-        CDaoDatabase db;
-        db.Open(m_items, FALSE, FALSE, ";PWD=quendrav");
-        db.BeginTrans();
-        for (int i = 0; i < 2000; ++i)
-            db.Execute(CString::Formatted(
-                "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('%d', 'Apple %d', 'vexo')", i,
-                i));
-        db.CommitTrans();
-    }
+    AddApples(2000);
     OpenItems(m_items);
     const CString copy = Native("C:\\items\\copy.mdb");
     const auto names = [](const CString& path, const char* name) {
@@ -293,6 +306,137 @@ TEST_F(FileCommandTest, SaveAsCopiesWhatIsCommittedNotAWriteInProgress)
     EXPECT_EQ(names(copy, "uncommitted"), "0\tjo/");
     EXPECT_EQ(names(m_items, "Apple"), "2000\tjo/");
     EXPECT_EQ(MessageBoxScript::Count(), 0u);
+}
+
+// The tree marks what the work area shows: after Save As over a file the
+// start screen shows with nothing marked, so one click on Item opens the copy.
+TEST_F(FileCommandTest, SaveAsOverAFileThenOneClickOnItemShowsTheCopy)
+{
+    OpenItems(m_items);
+    CTreeCtrl& tree = CategoryTree();
+    // Opens the entry's group with a double click when it is closed, then clicks the entry.
+    const auto clickItem = [&] {
+        const HTREEITEM group = tree.GetRootItem();
+        CRect place;
+        if (!tree.IsExpanded(group)) {
+            ASSERT_TRUE(tree.GetItemRect(group, &place, TRUE));
+            ASSERT_TRUE(
+                AfxSimulateMouse(tree.GetSafeHwnd(), WM_LBUTTONDBLCLK, place.CenterPoint(), MK_LBUTTON));
+            AfxPumpUntil([] { return false; }, 0);
+        }
+        const HTREEITEM item = tree.GetChildItem(group);
+        ASSERT_EQ(tree.GetItemText(item), "Item");
+        ASSERT_TRUE(tree.GetItemRect(item, &place, TRUE));
+        ASSERT_TRUE(AfxSimulateClickAt(tree.GetSafeHwnd(), place.CenterPoint()));
+        AfxPumpUntil([] { return false; }, 0);
+    };
+    clickItem();
+    ASSERT_EQ(WorkScreen()->m_hints.size(), 1u);
+    const CString copy = MakeItemDatabase("copy.mdb");
+    WorkScreen()->m_hints.clear();
+    FileDialogScript::PushPath(copy);
+    MessageBoxScript::PushAnswer(IDYES);
+    Command(*Frame(), ID_FILE_SAVE_AS_DB);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+    clickItem();
+    ASSERT_EQ(WorkScreen()->m_hints.size(), 2u);
+    EXPECT_EQ(WorkScreen()->m_hints[0].hint, HintOf(Screen::DatabaseChanged));
+    EXPECT_EQ(WorkScreen()->m_hints[1].hint, HintOf(Screen::Item));
+    EXPECT_EQ(WorkScreen()->m_hints[1].text, copy);
+}
+
+// Every box of a refused Save As names the stores as the program names them.
+TEST_F(FileCommandTest, SaveAsRefusalsNameTheStoresInTheProgramsForm)
+{
+    OpenItems(m_items);
+    const CString copy = MakeItemDatabase("copy.mdb");
+    DbLockHolder writer;
+    ASSERT_TRUE(writer.Hold(copy.Str(), DbLockHolder::Kind::Write));
+    struct Case {
+        const char* what;
+        CString path;
+        std::vector<int> answers;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "replace asked", copy, { IDNO }, "C:\\items\\copy.mdb" },
+        { "held by another program", copy, { IDYES }, "C:\\items\\copy.mdb" },
+        { "missing folder", Native("C:\\missing") + "/x.mdb", {}, "C:\\missing\\x.mdb" },
+        { "the program's own", Native(kManagerDatabase), {}, kManagerDatabase },
+    };
+    const std::string root = m_root.Native("C:\\");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxScript::Reset();
+        for (const int answer : c.answers)
+            MessageBoxScript::PushAnswer(answer);
+        FileDialogScript::PushPath(c.path);
+        Command(*Frame(), ID_FILE_SAVE_AS_DB);
+        for (const auto& box : MessageBoxScript::Records()) {
+            EXPECT_EQ(box.text.Find(root.c_str()), -1) << box.text.GetString();
+            EXPECT_NE(box.text.Find(c.named), -1) << box.text.GetString();
+        }
+        EXPECT_GE(MessageBoxScript::Count(), 1u);
+        EXPECT_EQ(LeftPane()->ItemDatabasePath(), m_items);
+    }
+}
+
+// Run in a child process by the next test, which kills it while it saves.
+TEST_F(FileCommandTest, DISABLED_SaveInChild)
+{
+    const char* command = std::getenv("CALVORN_SAVE_COMMAND");
+    const char* source = std::getenv("CALVORN_SAVE_SOURCE");
+    const char* target = std::getenv("CALVORN_SAVE_TARGET");
+    const char* root = std::getenv("CALVORN_SAVE_ROOT");
+    if (!command || !source || !target || !root)
+        return;
+    AfxSetDataRoot(root);
+    SetTemporaryNotes(kManagerFolder);
+    const bool saveAs = std::string(command) == "save as";
+    if (saveAs)
+        OpenItems(source);
+    else
+        FileDialogScript::PushPath(source);
+    FileDialogScript::PushPath(target);
+    MessageBoxScript::PushAnswer(IDYES); // replace the older file
+    Command(*Frame(), saveAs ? ID_FILE_SAVE_AS_DB : ID_ACCESS_TO_EXCEL);
+}
+
+// Save As and Access To Excel killed while they write their temporary: the
+// file saved to is as it was or whole, and the next start removes what the
+// killed process left beside it.
+TEST_F(FileCommandTest, ASaveKilledMidwayLeavesNothingAfterTheNextStart)
+{
+    AddApples(20000);
+    const std::string folder = m_root.Native("C:\\out");
+    ASSERT_TRUE(MakeDirectoryPath(folder.c_str()));
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const char* command : { "save as", "export" }) {
+        SCOPED_TRACE(command);
+        const std::string name = std::string(command) == "save as" ? "copy.mdb" : "out.xls";
+        const std::string target = folder + "/" + name;
+        TempDataRoot::WriteAll(target, "older");
+        const std::vector<std::string> env = { std::string("CALVORN_SAVE_COMMAND=") + command,
+            std::string("CALVORN_SAVE_SOURCE=") + m_items.Str(), "CALVORN_SAVE_TARGET=" + target,
+            "CALVORN_SAVE_ROOT=" + AfxGetDataRoot() };
+        const KilledChild child = RunChildKilledAt("FileCommandTest.DISABLED_SaveInChild", env, folder,
+            [&](const std::string& file) { return file.starts_with(name + ".tmp-"); });
+        ASSERT_TRUE(child.killedAtEvent);
+        EXPECT_GT(listing().size(), 1u);
+        EXPECT_EQ(TempDataRoot::ReadAll(target), "older");
+        ShutDown();
+        m_app.reset();
+        m_app = std::make_unique<CCalvornApp>();
+        ASSERT_TRUE(StartUp());
+        EXPECT_EQ(listing(), std::vector<std::string> { name });
+        std::filesystem::remove(target);
+    }
 }
 
 TEST_F(FileCommandTest, CancelledSaveAsChangesNothing)
