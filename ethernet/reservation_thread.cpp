@@ -208,7 +208,7 @@ void CReservationTransThread::DecodeReply(const ScalePacket& packet)
     if (!answer)
         return;
     AnswerLedger& ledger = m_answers.ledger;
-    const AnswerLedger::Match match = ledger.Take(*answer, GetTickCount());
+    const AnswerLedger::Match match = ledger.Take(*answer, GetTickCount(), code);
     if (m_answers.wait == Wait::Grace) {
         // The scale is still answering; one that never stops is not waited on.
         if (m_answers.StillAnswering())
@@ -235,8 +235,6 @@ void CReservationTransThread::Proceed()
     m_answers.wait = Wait::None;
     m_resends.Reset();
     if (m_answers.nak == 0) {
-        if (m_step == TransferStep::PluTrans)
-            m_tally.recordsAcked = m_tally.recordsSent;
         NextStep();
         return;
     }
@@ -263,11 +261,13 @@ void CReservationTransThread::BeginGrace()
 // every answer was matched to its packet.
 void CReservationTransThread::EndAfterGrace()
 {
-    if (!m_answers.Settle(GetTickCount(), m_tally)) {
+    const AnswerLedger::Verdict verdict = m_answers.Settle(GetTickCount(), m_tally);
+    const CString refusal = SentAnswers::Refusal(m_tally, verdict);
+    if (!verdict.matched) {
         EndWith("Answers unmatched",
             "Trans Failed (the scale's answers could not be matched to the packets sent)");
-    } else if (!m_tally.refusal.IsEmpty()) {
-        EndWith(m_tally.refusal, "Trans Failed (" + m_tally.refusal + ")");
+    } else if (!refusal.IsEmpty()) {
+        EndWith(refusal, "Trans Failed (" + refusal + ")");
     } else if (m_tally.recordsAcked < m_tally.recordTotal) {
         EndWith("Copies missing", "Trans Incomplete (copies missing)");
     } else {
@@ -300,6 +300,7 @@ void CReservationTransThread::StopForManager()
 
 void CReservationTransThread::EndWith(const CString& report, const CString& how)
 {
+    static_cast<void>(m_answers.Count(m_tally));
     CloseReservation(report + ", " + m_tally.SentText());
     if (how.IsEmpty())
         AfxMessageBox(m_book.Named("Trans Complete"));
@@ -391,6 +392,7 @@ void CReservationTransThread::OnReplyTimeout()
         SendPacket();
         return;
     }
+    static_cast<void>(m_answers.Count(m_tally));
     CloseReservation("3 times out, " + m_tally.SentText());
     AfxMessageBox(m_book.Named("3 times out"));
     AfxMessageBox(m_book.Named("No answer, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);

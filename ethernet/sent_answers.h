@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ethernet/transfer_tally.h"
+#include "protocol/scale_codes.h"
 #include "transfer/answer_ledger.h"
 
 struct SentAnswers {
@@ -50,23 +51,37 @@ struct SentAnswers {
     // An answer came in the grace: the scale is still answering, and the grace
     // starts again, unless it answers without end.
     [[nodiscard]] bool StillAnswering() const { return ledger.Answers() <= 2 * ledger.Sends() + 2; }
-    // The grace: until the scale has been quiet for its last answer's time
-    // (least: leastMs), and every owed answer is in or overdue.
+    // The grace: until the scale has been quiet for the slowest answer time
+    // of the job (least: leastMs), and every owed answer is in or overdue.
     [[nodiscard]] UINT GraceMs(UINT leastMs, DWORD now) const
     {
         return std::max<UINT>(ledger.QuietTime(leastMs), ledger.OwedTimeLeft(now));
     }
-    // The grace is over: the overdue answers are given up. False when the
-    // answers could not be matched to the sends; the tally then counts only
-    // the records accepted for certain.
-    [[nodiscard]] bool Settle(DWORD now, TransferTally& tally)
+    // What the answers read so far show, and the counts of the ending from it:
+    // the records taken, those taken for certain, or none.
+    AnswerLedger::Verdict Count(TransferTally& tally) const
+    {
+        const AnswerLedger::Verdict verdict = ledger.Judge();
+        tally.certainOnly = !verdict.matched;
+        tally.countKnown = verdict.records.has_value();
+        tally.recordsAcked = verdict.records.value_or(0);
+        return verdict;
+    }
+    // The grace is over: the overdue answers are given up, and the answers
+    // read decide the ending.
+    AnswerLedger::Verdict Settle(DWORD now, TransferTally& tally)
     {
         wait = Wait::None;
         ledger.GiveUpOverdue(now);
-        if (ledger.IsSettled())
-            return true;
-        tally.recordsAcked = std::min(tally.recordsAcked, ledger.CertainRecords());
-        tally.certainOnly = true;
-        return false;
+        return Count(tally);
+    }
+    // The text of the refusal that ends a matched run: the one acted on, or
+    // the first the matching found.
+    [[nodiscard]] static CString Refusal(const TransferTally& tally, const AnswerLedger::Verdict& verdict)
+    {
+        if (!tally.refusal.IsEmpty() || verdict.refusal == 0)
+            return tally.refusal;
+        const char* text = NakText(verdict.refusal);
+        return text != nullptr ? CString(text) : CString();
     }
 };

@@ -300,7 +300,7 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
     const std::optional<AnswerLedger::Answer> answer = AnswerLedger::Of(packet, code);
     if (!answer)
         return; // data or anything else answers no packet of a sending job
-    const AnswerLedger::Match match = m_answers.ledger.Take(*answer, GetTickCount());
+    const AnswerLedger::Match match = m_answers.ledger.Take(*answer, GetTickCount(), code);
     if (m_answers.wait == AnswerWait::Grace) {
         // The scale is still answering; one that never stops is not waited on.
         if (m_answers.StillAnswering())
@@ -310,11 +310,8 @@ void CTransThread::OnSendAnswer(const ScalePacket& packet)
     if (match == AnswerLedger::Match::Packet) {
         m_timer.Stop();
         m_answers.nak = *answer == AnswerLedger::Answer::Refused ? code : 0;
-        if (code == 0) {
+        if (code == 0)
             m_resends.Reset();
-            if (IsRecordStep(m_step))
-                m_tally.recordsAcked = m_tally.recordsSent; // counted, whatever comes next
-        }
     }
     if (!m_answers.ledger.IsAnswered())
         return; // the packet in flight waits on under its timer
@@ -355,15 +352,20 @@ void CTransThread::BeginGrace()
     m_timer.Start(m_answers.GraceMs(m_tools->timings.graceMs, GetTickCount()));
 }
 
+// The answers read decide the ending: "Complete" only when each was matched
+// to its send and the scale took every record.
 void CTransThread::EndAfterGrace()
 {
-    if (!m_answers.Settle(GetTickCount(), m_tally)) {
+    const AnswerLedger::Verdict verdict = m_answers.Settle(GetTickCount(), m_tally);
+    const CString refusal = SentAnswers::Refusal(m_tally, verdict);
+    if (!verdict.matched)
         EndFailed("Trans Failed (the scale's answers could not be matched to the packets sent)");
-    } else if (!m_tally.refusal.IsEmpty()) {
-        EndFailed("Trans Failed (" + m_tally.refusal + ")");
-    } else {
+    else if (!refusal.IsEmpty())
+        EndFailed("Trans Failed (" + refusal + ")");
+    else if (m_tally.recordsAcked < m_tally.recordTotal)
+        EndFailed("Trans Failed (the scale did not take every record)");
+    else
         Complete();
-    }
 }
 
 BOOL CTransThread::IsAnswerDue() const
@@ -431,6 +433,8 @@ BOOL CTransThread::StopRequested()
 
 void CTransThread::EndFailed(const CString& how)
 {
+    if (m_job.Order().command == TransferCommand::Trans)
+        static_cast<void>(m_answers.Count(m_tally));
     CloseScale();
     NoteCutLines();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, how), MB_OK | MB_ICONEXCLAMATION);
@@ -721,6 +725,8 @@ void CTransThread::TimedOut()
     m_resends.Reset();
     CloseScale();
     m_pOwner->JobMessageBox(NamedForBox(m_job, "3 times out"), MB_OK);
+    if (m_job.Order().command == TransferCommand::Trans)
+        static_cast<void>(m_answers.Count(m_tally));
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
 }
 

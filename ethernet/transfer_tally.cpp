@@ -27,6 +27,9 @@ CString TransferTally::Summary(const TransferJobScale& job, const CString& how) 
 
 CString TransferTally::SentText() const
 {
+    if (!countKnown)
+        return CString::Formatted(
+            "how many of %d records went through is not known", static_cast<int>(recordTotal));
     return CString::Formatted("%d of %d records sent%s", static_cast<int>(recordsAcked),
         static_cast<int>(recordTotal), certainOnly ? " for certain" : "");
 }

@@ -22,6 +22,7 @@ struct TransferTally {
     int droppedCopies = 0; // records the scale sent again, not stored
     CString refusal; // the scale's refusal that the closing reset follows
     bool certainOnly = false; // the answers could not be matched: recordsAcked is the certain count
+    bool countKnown = true; // false: not even a certain count can be given
     bool unanswered = false; // a Stop's record in flight got no answer by its deadline
 
     // A job that did not go through: how it ended, how far it got, for which scale.

@@ -6,12 +6,12 @@
 // before it when the scale was still busy), so that a slow scale is given its
 // time instead of being resent to and run ahead of.
 //
-// The sender asks it: is the packet in flight answered, is an answer still
-// owed and until when, how long to wait for an answer before a resend, and at
-// the end, whether it may say "complete" (nothing owed, no answer beyond the
-// sends, no refusal that may be another packet's) and how many records are
-// certain. Times are milliseconds of a wrapping tick count; the ledger keeps
-// no clock of its own.
+// The sender asks it while it runs: is the packet in flight answered, is an
+// answer still owed and until when, how long to wait for an answer before a
+// resend, how long to wait for more answers after the last one. At the end it
+// asks for the verdict: were the answers matched to the sends, and how many
+// records the scale took (Judge). Times are milliseconds of a wrapping tick
+// count; the ledger keeps no clock of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,14 @@ public:
         Copy, // the answer to another send of a packet already answered
         Surplus, // more answers than sends
     };
+    // What the answers read show at the end.
+    struct Verdict {
+        bool matched = true; // each answer tied to the send it answers
+        // Matched: the records the scale took. Otherwise the records it took
+        // for certain; none when not even that can be shown.
+        std::optional<std::size_t> records;
+        std::uint16_t refusal = 0; // matched: the first known refusal (0: none)
+    };
 
     explicit AnswerLedger(DWORD replyMs = 3000)
         : m_replyMs(replyMs)
@@ -46,8 +54,8 @@ public:
     void Sent(bool record, DWORD now);
     // The packet in flight goes out again.
     void Resent(DWORD now);
-    // An answer came.
-    Match Take(Answer answer, DWORD now);
+    // An answer came; code: a refusal's code.
+    Match Take(Answer answer, DWORD now, std::uint16_t code = 0);
 
     // The packet in flight has its acknowledgement or refusal.
     [[nodiscard]] bool IsAnswered() const { return m_answered; }
@@ -58,35 +66,23 @@ public:
     // A wait for owed answers ran out: the overdue ones are given up; the
     // time still to wait for the others (0: none is owed).
     [[nodiscard]] DWORD WaitOn(DWORD now);
-    // The owed answers whose time has passed are owed no more: one that comes
-    // after all the same is taken for a later send's, and shows as an answer
-    // beyond the sends at the end.
+    // The owed answers whose time has passed are owed no more: the scale is
+    // taken never to send them.
     void GiveUpOverdue(DWORD now);
     // The wait for an answer: the reply deadline, longer for a scale measured
     // slower.
     [[nodiscard]] DWORD AnswerTime() const;
-    // The scale's slowest answer so far, with a margin (least: floorMs).
-    [[nodiscard]] DWORD MeasuredTime(DWORD floorMs) const;
-    // The wait for the next answer of a scale still answering: its last
-    // answer's time, with a margin (least: floorMs).
+    // The wait for the next answer of a scale still answering: the slowest
+    // answer this job measured, whatever it was matched to, with a margin
+    // (least: floorMs).
     [[nodiscard]] DWORD QuietTime(DWORD floorMs) const;
-    // An answer came when no send owed one.
-    [[nodiscard]] bool HasSurplus() const { return m_surplus > 0; }
     // The owed answers given up.
     [[nodiscard]] std::size_t GivenUp() const { return m_givenUp; }
-    // A refusal came that the matching cannot tie to the packet it refused.
-    [[nodiscard]] bool HasStrayRefusal() const { return m_strayRefusal; }
-    // Nothing owed, nothing beyond the sends, no refusal astray.
-    [[nodiscard]] bool IsSettled() const { return Owed() == 0 && !HasSurplus() && !m_strayRefusal; }
-    // Records the scale took for certain, when its answers could not be
-    // matched: no more than its acknowledgements less the answers beyond the
-    // sends, none at or past the earliest packet a refusal may answer, none
-    // past the last packet an answer was matched to.
-    [[nodiscard]] std::size_t CertainRecords() const;
-    // Records the matching took as acknowledged.
     [[nodiscard]] std::size_t AcceptedRecords() const { return m_acceptedRecords; }
-    [[nodiscard]] std::size_t Answers() const { return m_answers; }
+    [[nodiscard]] std::size_t Answers() const { return m_taken.size(); }
     [[nodiscard]] std::size_t Sends() const { return m_sends.size(); }
+    // What the answers read so far show (see the argument in the source).
+    [[nodiscard]] Verdict Judge() const;
 
     // What a packet from the scale is to a sender, and the refusal's code;
     // none for data or anything else, which answers no send.
@@ -97,23 +93,27 @@ private:
         std::size_t packet;
         DWORD at;
     };
+    struct Taken {
+        Answer answer;
+        std::uint16_t code;
+        std::size_t send; // the send the running matching gave it (none: beyond the sends)
+    };
+
+    // The verdict when answer j answers send j (fifo) or the send the running
+    // matching gave it.
+    [[nodiscard]] Verdict JudgeInOrder(bool fifo) const;
 
     DWORD m_replyMs;
     std::vector<Send> m_sends;
     std::vector<std::uint8_t> m_records; // per packet: 1 for a record
+    std::vector<Taken> m_taken; // every answer, in the order read
     std::size_t m_matched = 0; // sends that have their answer, or were given up
     std::size_t m_givenUp = 0;
-    std::size_t m_answers = 0; // answers counted (unknown refusals too)
-    std::size_t m_accepts = 0; // acknowledgements among them
-    std::size_t m_surplus = 0; // answers that came when no send owed one
-    std::size_t m_lastAnswered = 0; // 1 + the last packet an answer was matched to
-    std::vector<std::size_t> m_refusedAt; // positions (from 1) of the refusals
-    std::size_t m_acceptedRecords = 0;
+    std::size_t m_acceptedRecords = 0; // records the running matching took as acknowledged
     bool m_answered = false;
-    bool m_strayRefusal = false;
     bool m_anyAnswer = false;
     DWORD m_lastAnswerAt = 0;
-    DWORD m_slowestMs = 0;
-    DWORD m_lastMs = 0; // the last answer's time
+    DWORD m_slowestMs = 0; // the slowest answer sure to be the one of its send
+    DWORD m_longestMs = 0; // the slowest of every answer measured
     DWORD m_unsureMs = 0; // the slowest the answer of a resent packet may have been
 };

@@ -637,9 +637,9 @@ TEST_F(ReservationThreadTest, AHangUpMidRunEndsItAtOnceWithTheCount)
 
 // Answers matched to the copies sent: a scale that acknowledges every copy
 // twice with its memory full at 11 is no "OK"; one that closes after
-// acknowledging the reset, nothing owed, took the whole run. A refusal with
-// two answers after it (the reset acknowledged twice) may answer the copy two
-// before the last packet: no copy from there on is counted.
+// acknowledging the reset, nothing owed, took the whole run. With more answers
+// than sends (the reset acknowledged twice) each copy not taken drew an answer
+// that is no acknowledgement: the copies less those are certain.
 TEST_F(ReservationThreadTest, EachAnswerIsMatchedToTheCopyItAnswers)
 {
     enum class AfterReset { Nothing, Close, AckAgain };
@@ -661,9 +661,9 @@ TEST_F(ReservationThreadTest, EachAnswerIsMatchedToTheCopyItAnswers)
             "11 of 12 records sent for certain", unmatched },
         { "closed after the reset", {}, AfterReset::Close, 12, "OK", "12 of 12 records sent", "" },
         { "full at 2 of 3, the reset twice", { 0, {}, false, 2 }, AfterReset::AckAgain, 2,
-            "Answers unmatched", "1 of 3 records sent for certain", unmatched, 3 },
+            "Answers unmatched", "2 of 3 records sent for certain", unmatched, 3 },
         { "full at 1 of 2, the reset twice", { 0, {}, false, 1 }, AfterReset::AckAgain, 1,
-            "Answers unmatched", "0 of 2 records sent for certain", unmatched, 2 },
+            "Answers unmatched", "1 of 2 records sent for certain", unmatched, 2 },
     };
     long number = 20;
     for (const Case& c : cases) {

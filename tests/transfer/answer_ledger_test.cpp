@@ -23,9 +23,8 @@ TEST(AnswerLedgerTest, AScaleAnsweringEachSendInTimeIsNeverWaitedOn)
         EXPECT_EQ(ledger.Owed(), 0u);
     }
     EXPECT_EQ(ledger.AnswerTime(), 3000u) << "a fast scale keeps the reply deadline";
-    EXPECT_EQ(ledger.MeasuredTime(20), 20u);
-    EXPECT_TRUE(ledger.IsSettled());
-    EXPECT_EQ(ledger.AcceptedRecords(), 10u);
+    EXPECT_EQ(ledger.QuietTime(20), 20u);
+    EXPECT_EQ(ledger.Judge().records, 10u);
     // A packet sent once and answered slowly, in time, measures the scale.
     ledger.Sent(true, 1000);
     EXPECT_EQ(ledger.Take(A::Accepted, 3500), M::Packet);
@@ -34,6 +33,8 @@ TEST(AnswerLedgerTest, AScaleAnsweringEachSendInTimeIsNeverWaitedOn)
 
 // A clear resent at 3 s, answered at 3.5 s and again at 7 s: the second answer
 // is the resend's, owed until the scale's own time after the first has passed.
+// Once it has come, the first answer was the first send's: 3.5 s is the
+// scale's time, for the waits and for the quiet after the last answer.
 TEST(AnswerLedgerTest, ASlowScaleOwesTheResendsAnswerForItsOwnTime)
 {
     AnswerLedger ledger(3000);
@@ -42,18 +43,16 @@ TEST(AnswerLedgerTest, ASlowScaleOwesTheResendsAnswerForItsOwnTime)
     EXPECT_EQ(ledger.Take(A::Accepted, 3500), M::Packet);
     EXPECT_EQ(ledger.Owed(), 1u);
     EXPECT_EQ(ledger.AnswerTime(), 3000u) << "which send it answers is not known yet";
-    EXPECT_EQ(ledger.OwedTimeLeft(3500), 5250u) << "3.5 s at most, half again as margin";
-    EXPECT_EQ(ledger.OwedTimeLeft(9000), 0u);
-    EXPECT_EQ(ledger.Take(A::Accepted, 7000), M::Copy);
-    EXPECT_EQ(ledger.Owed(), 0u);
-    EXPECT_EQ(ledger.AnswerTime(), 5250u) << "the copy shows the scale's time";
-    ledger.Sent(true, 7000);
-    EXPECT_EQ(ledger.Take(A::Accepted, 10500), M::Packet) << "record 1's own answer";
-    EXPECT_TRUE(ledger.IsSettled());
-    ledger.Sent(true, 10500);
-    EXPECT_EQ(ledger.Take(A::Accepted, 10600), M::Packet);
-    EXPECT_EQ(ledger.QuietTime(20), 150u) << "the wait for more answers follows the last one";
-    EXPECT_EQ(ledger.AnswerTime(), 5250u) << "a resend waits for the slowest";
+    EXPECT_EQ(ledger.QuietTime(20), 5250u) << "the quiet time heeds it all the same";
+    EXPECT_EQ(ledger.OwedTimeLeft(3500), 12000u) << "as long as a packet's four sends are given";
+    EXPECT_EQ(ledger.OwedTimeLeft(15500), 0u);
+    EXPECT_EQ(ledger.Take(A::Accepted, 3600), M::Copy);
+    EXPECT_EQ(ledger.AnswerTime(), 5250u) << "the copy answered: the first answer was the first send's";
+    ledger.Sent(true, 3600);
+    EXPECT_EQ(ledger.Take(A::Accepted, 3700), M::Packet);
+    ledger.Sent(true, 3700);
+    EXPECT_EQ(ledger.Take(A::Accepted, 3750), M::Packet);
+    EXPECT_EQ(ledger.QuietTime(20), 5250u) << "not the last gap: the slowest answer of the job";
 }
 
 // A scale that answers only a packet's third send: the copies never come; once
@@ -67,110 +66,78 @@ TEST(AnswerLedgerTest, AnswersNeverComingAreGivenUpWhenOverdue)
         ledger.Resent(now += 150);
         ledger.Resent(now += 150);
         EXPECT_EQ(ledger.Take(A::Accepted, now += 5), M::Packet);
-        EXPECT_EQ(ledger.OwedTimeLeft(now), 457u) << packet; // 305 ms at most, half again
-        ledger.GiveUpOverdue(now += 456);
+        EXPECT_EQ(ledger.OwedTimeLeft(now), 600u) << packet; // four sends' time
+        ledger.GiveUpOverdue(now += 599);
         EXPECT_EQ(ledger.Owed(), 2u);
         ledger.GiveUpOverdue(now += 1);
         EXPECT_EQ(ledger.Owed(), 0u);
         EXPECT_EQ(ledger.AnswerTime(), 150u);
     }
     EXPECT_EQ(ledger.GivenUp(), 8u);
-    EXPECT_TRUE(ledger.IsSettled());
     EXPECT_EQ(ledger.Take(A::Accepted, now), M::Surplus) << "a copy after all comes beyond the sends";
-    EXPECT_FALSE(ledger.IsSettled());
 }
 
-TEST(AnswerLedgerTest, UnsettledEndingsAndTheirCertainRecords)
+// The verdict at the end, for the answers as a sender reads them. Script: C a
+// clear or reset sent, S a record sent, s the packet in flight sent again, g
+// the owed answers given up; answers A acknowledgement, F memory full (a
+// refusal only a record draws), P process error, O a refusal not known.
+TEST(AnswerLedgerTest, TheVerdictCountsOnlyWhatTheAnswersShow)
 {
+    constexpr int kNone = -1;
     struct Case {
         const char* name;
-        std::vector<A> answers; // after a clear, 12 records and the reset, all sent
-        bool settled;
-        std::size_t certain;
+        const char* script;
+        bool matched;
+        int records; // kNone: no count
+        std::uint16_t refusal = 0;
     };
-    std::vector<A> twiceFull { A::Accepted };
-    for (int r = 0; r < 11; ++r)
-        twiceFull.insert(twiceFull.end(), { A::Accepted, A::Accepted });
-    twiceFull.insert(twiceFull.end(), { A::Refused, A::Accepted });
-    std::vector<A> strayFull(12, A::Accepted); // clear, 11 records and one stray
-    strayFull.insert(strayFull.end(), { A::Accepted, A::Refused, A::Accepted });
-    std::vector<A> missing(13, A::Accepted);
     const Case cases[] = {
-        { "every record twice, memory full at 11", twiceFull, false, 11 },
-        { "a stray acknowledgement, memory full at 11", strayFull, false, 11 },
-        { "the reset's answer never came", missing, false, 12 },
-        { "one answer each", std::vector<A>(14, A::Accepted), true, 12 },
+        { "one answer each", "CASASACA", true, 2 },
+        { "the last record refused", "CASASFCA", true, 1, 0x2025 },
+        { "the reset never answered", "CASASAC", true, 2 },
+        { "an unknown refusal, then the resend taken", "CASOsACA", true, 1 },
+        { "a stray taken for a record's answer, the reset's late", "CASASASACF", false, kNone },
+        { "... and the reset's answer in", "CASASASACFA", false, 2 },
+        { "a refusal on the reset that a reset may draw", "CASASACP", true, 2, 0x2027 },
+        { "every record twice", "CASAASAACAA", false, 2 },
+        { "a stray, then an unknown refusal out of step", "CASASOsAACA", false, 1 },
+        { "the clear's copy given up and late, all answers in", "CsAgSASASACFA", true, 2, 0x2025 },
+        { "... its reset's answer not in", "CsAgSASASACF", false, kNone },
+        { "a copy never answered, waited out", "CASsAgSACA", true, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // As the sender: the next packet goes when the one in flight is
-        // answered and nothing is owed.
-        AnswerLedger ledger(3000);
-        DWORD now = 0;
-        int sent = 0;
-        ledger.Sent(false, now);
-        for (A a : c.answers) {
-            static_cast<void>(ledger.Take(a, now += 10));
-            if (ledger.IsAnswered() && ledger.Owed() == 0 && ++sent < 14)
-                ledger.Sent(sent < 13, now);
-        }
-        EXPECT_EQ(ledger.IsSettled(), c.settled);
-        EXPECT_EQ(ledger.CertainRecords(), c.certain);
-    }
-}
-
-// A refusal at answer j of q answers packet m - 1 - (q - j) or a later one of
-// the m sent: the records before that one are certain, none at or after it.
-TEST(AnswerLedgerTest, NoRecordAtOrPastTheEarliestPacketARefusalMayAnswerIsCertain)
-{
-    struct Case {
-        // S a record sent, C a clear or reset, s sent again, g the owed
-        // answers given up, A acknowledged, R refused
-        const char* script;
-        std::size_t certain;
-    };
-    const Case cases[] = {
-        { "SASASRA", 1 }, // the refusal may be the second record's
-        { "SASASsR", 2 }, // refused last, its resend's answer owed
-        { "SRSAA", 0 }, // one answer beyond: the refusal may be the first's
-        { "SRSASAA", 0 }, // as many answers after it as records
-        { "CASgCAA", 0 }, // the record's answer may be the one after the reset's
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
         AnswerLedger ledger(3000);
         DWORD now = 0;
         for (const char* e = c.script; *e != 0; ++e) {
             now += 10;
-            if (*e == 'S' || *e == 'C')
+            switch (*e) {
+            case 'C':
+            case 'S':
                 ledger.Sent(*e == 'S', now);
-            else if (*e == 's')
+                break;
+            case 's':
                 ledger.Resent(now);
-            else if (*e == 'g')
-                ledger.GiveUpOverdue(now += 10000);
-            else
-                static_cast<void>(ledger.Take(*e == 'A' ? A::Accepted : A::Refused, now));
+                break;
+            case 'g':
+                ledger.GiveUpOverdue(now += 100000);
+                break;
+            case 'A':
+                static_cast<void>(ledger.Take(A::Accepted, now));
+                break;
+            case 'O':
+                static_cast<void>(ledger.Take(A::Other, now, 0x1234));
+                break;
+            default:
+                static_cast<void>(ledger.Take(A::Refused, now, *e == 'F' ? 0x2025 : 0x2027));
+                break;
+            }
         }
-        EXPECT_FALSE(ledger.IsSettled());
-        EXPECT_EQ(ledger.CertainRecords(), c.certain);
+        const AnswerLedger::Verdict verdict = ledger.Judge();
+        EXPECT_EQ(verdict.matched, c.matched);
+        EXPECT_EQ(verdict.records, c.records == kNone ? std::nullopt : std::optional<std::size_t>(c.records));
+        EXPECT_EQ(verdict.refusal, c.refusal);
     }
-}
-
-// A refusal matched to a packet already passed may be the next packet's.
-TEST(AnswerLedgerTest, ARefusalOfAPacketPassedIsAstray)
-{
-    AnswerLedger ledger(3000);
-    ledger.Sent(true, 0);
-    ledger.Resent(3000);
-    EXPECT_EQ(ledger.Take(A::Accepted, 3100), M::Packet);
-    ledger.Sent(true, 9000); // the resend's answer overdue
-    EXPECT_EQ(ledger.Take(A::Refused, 9100), M::Copy);
-    EXPECT_TRUE(ledger.HasStrayRefusal());
-    EXPECT_FALSE(ledger.IsAnswered());
-    EXPECT_EQ(ledger.Take(A::Other, 9200), M::Copy) << "an unknown refusal answers no packet";
-    EXPECT_FALSE(ledger.IsAnswered());
-    EXPECT_EQ(ledger.Take(A::Accepted, 9300), M::Surplus);
-    EXPECT_FALSE(ledger.IsSettled());
 }
 
 // The wait on owed answers gives up only those overdue; and what a packet of
@@ -182,8 +149,8 @@ TEST(AnswerLedgerTest, AWaitOnOwedAnswersEndsWhenNoneIsLeft)
     ledger.Resent(100);
     ledger.Resent(200);
     EXPECT_EQ(ledger.Take(A::Accepted, 210), M::Packet);
-    EXPECT_EQ(ledger.WaitOn(210), 315u) << "210 ms at most, half again";
-    EXPECT_EQ(ledger.WaitOn(524), 1u);
+    EXPECT_EQ(ledger.WaitOn(210), 400u) << "four sends' time";
+    EXPECT_EQ(ledger.WaitOn(609), 1u);
     EXPECT_EQ(ledger.Owed(), 2u);
     EXPECT_EQ(ledger.Take(A::Accepted, 300), M::Copy);
     EXPECT_EQ(ledger.Owed(), 1u);
