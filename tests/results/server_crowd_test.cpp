@@ -32,7 +32,15 @@ struct CrowdTrial {
     int perReportScales = 6; // each connecting anew for every report and request
     int heldScales = 3; // each reporting over one held connection
     int reports = 3; // of each scale
+    int sharing = -1; // a scale at the address of this (registered) crowd, or none
 };
+
+// A scale at the address of a crowd that never sends a whole message sends
+// each sale again on a new connection until it is acknowledged, and is in
+// within this many idle time-outs. (Beside a crowd that speaks from its own
+// address the server cannot tell it from the crowd.)
+constexpr int kSharingIdleTimeouts = 10;
+constexpr int kSharingRetryMs = 250;
 
 std::string Describe(const CrowdTrial& t)
 {
@@ -43,6 +51,8 @@ std::string Describe(const CrowdTrial& t)
     for (const CrowdPlan& c : t.crowds)
         text << " crowd of " << c.size << (c.registered ? " registered " : " unregistered ")
              << kBehaviours[static_cast<int>(c.behaviour)] << " reopening after " << c.reopenMs << " ms;";
+    if (t.sharing >= 0)
+        text << " a scale at the address of crowd " << t.sharing << ";";
     return text.str();
 }
 
@@ -173,8 +183,34 @@ std::string ServerCrowdTest::Run(const CrowdTrial& t)
             }
             ++done;
         });
-    const bool finished = PumpUntil(
-        [&] { return done == t.perReportScales; }, std::chrono::milliseconds(waitMs * t.reports * 2 + 5000));
+    if (t.sharing >= 0)
+        scales.emplace_back([&] {
+            const auto within = TestDeadline(std::chrono::milliseconds(t.idleMs * kSharingIdleTimeouts));
+            for (int r = 0; r < t.reports; ++r) {
+                const auto start = std::chrono::steady_clock::now();
+                bool in = false;
+                for (int attempt = 0; !in && std::chrono::steady_clock::now() - start < within; ++attempt) {
+                    const std::int32_t price = 3000000 + 10000 * r + attempt;
+                    scalesim::ServerClient sharing;
+                    in = sharing.Connect("127.0.0.1", m_port, 5000, CrowdAddress(true, t.sharing))
+                        && sharing.Send(SaleMessage(false, 77, price, 1))
+                        && sharing.WaitForReplies(1, waitMs);
+                    if (in)
+                        acked(AckedPrice(sharing.Replies()[0]));
+                    std::unique_lock<std::mutex> guard(pauseLock);
+                    pause.wait_for(guard, std::chrono::milliseconds(in ? 0 : kSharingRetryMs));
+                }
+                if (!in)
+                    fault("the scale at the crowd's address: report " + std::to_string(r) + " not in within "
+                        + std::to_string(within.count()) + " ms");
+            }
+            ++done;
+        });
+    const int scaleCount = t.perReportScales + (t.sharing >= 0 ? 1 : 0);
+    const bool finished = PumpUntil([&] { return done == scaleCount; },
+        std::chrono::milliseconds(waitMs * t.reports * 2 + 5000)
+            + TestDeadline(
+                std::chrono::milliseconds(t.sharing >= 0 ? t.idleMs * kSharingIdleTimeouts * t.reports : 0)));
     {
         std::lock_guard<std::mutex> guard(pauseLock);
         stop = true;
@@ -236,6 +272,12 @@ CrowdTrial Drawn(JudgeDraw& draw)
         plan.reopenMs = draw.Chance(0.7) ? 0 : static_cast<int>(draw.Between(100, 1500));
         t.crowds.push_back(plan);
     }
+    for (int c = 0; c < crowds; ++c)
+        if (t.crowds[c].registered && t.sharing < 0
+            && (t.crowds[c].behaviour == CrowdBehaviour::Silent
+                || t.crowds[c].behaviour == CrowdBehaviour::Trickle)
+            && draw.Chance(0.5))
+            t.sharing = c;
     return t;
 }
 
