@@ -531,3 +531,37 @@ TEST_F(ServerRobustnessTest, AStoreCauseIsBoxedOnceWhileRequestsAreAnswered)
         Execute(kServerDatabase, "DELETE FROM [Server_DB]");
     }
 }
+
+// A lookup's cause is kept with its kind: with the store held (no reads) a
+// refused request is boxed once, and a report stored meanwhile does not end
+// the cause, an answered request does.
+TEST_F(ServerRobustnessTest, ALookupCauseLastsUntilARequestIsAnswered)
+{
+    Start();
+    auto client = Connect();
+    // A request while the store is held: the boxes it adds (a stranger's
+    // box after it tells that it was handled).
+    const auto refused = [&](int round) -> std::size_t {
+        const std::size_t boxes = m_boxes.Records().size();
+        scalesim::ServerClient stranger;
+        DbLockHolder holder;
+        if (!stranger.Connect("127.0.0.1", m_port, 5000, "127.0.0." + std::to_string(round + 10))
+            || !holder.Hold(m_root.Native(kServerDatabase)) || !client->Send(DataRequest(0, 77))
+            || !PumpUntil([&] { return LogCount("||Request Time : ") == static_cast<std::size_t>(round); })
+            || !stranger.Send(DataRequest(0, 77))
+            || !PumpUntil(
+                [&] {
+                    const auto records = m_boxes.Records();
+                    return records.size() > boxes && records.back().text == "Unregistered Scale Request.";
+                },
+                std::chrono::seconds(10)))
+            return 99;
+        return m_boxes.Records().size() - boxes - 1;
+    };
+    EXPECT_EQ(refused(1), 1u);
+    ASSERT_TRUE(Exchange(*client, SaleMessage(false, 77, 3, 1), 1));
+    EXPECT_EQ(refused(2), 0u) << "a stored report ends no lookup's cause";
+    ASSERT_TRUE(Exchange(*client, DataRequest(0, 77), 2));
+    EXPECT_EQ(refused(4), 1u) << "an answered request ends it";
+    EXPECT_EQ(client->ReplyCount(), 2u);
+}
