@@ -211,14 +211,16 @@ BOOL CResultServer::AdmitAtDoor(const CSocket& socket)
 {
     const CString ip = socket.GetPeerAddress();
     const int live = m_door.Total();
-    BOOL admit = live < m_connectionLimit ? TRUE : FALSE;
+    const bool registered = m_register.Contains(ip);
+    const int own = m_door.Count(ip);
+    // A registered one within its share is let in however many the door
+    // counts (closings not handled yet among them): the register bounds them.
+    BOOL admit = live < m_connectionLimit || (registered && own < kServerAddressShare) ? TRUE : FALSE;
     if (!admit && live < m_connectionLimit + 2 * kServerSpareConnections) {
         // Full: in at once when the rule gives it a place (FindMakingRoom);
         // else a try now and then for a place that comes free with time.
-        const bool registered = m_register.Contains(ip);
-        const int own = m_door.Count(ip);
-        bool room = registered && own < kServerAddressShare;
-        if (!room && registered && live < m_connectionLimit + kServerSpareConnections) {
+        bool room = false;
+        if (registered && live < m_connectionLimit + kServerSpareConnections) {
             // The places the rule may take, beyond those the newcomers let
             // in before it will take.
             int free = 0;

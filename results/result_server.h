@@ -60,8 +60,10 @@ inline constexpr auto kServerIdleTimeout = std::chrono::milliseconds(30000);
 // as many as the newcomer's (another address's only for another address).
 // The listener closes at once a newcomer that would find no place: once the
 // places are taken, it lets in one the rule gives a place to, and from each
-// address now and then one to try; once the spare places are taken too, only
-// a registered one within its share, which has as many spare places again.
+// address now and then one to try, until the spare places are taken too. A
+// registered one within its share it always lets in (the register bounds
+// them), however many connections it counts that the server has not yet
+// seen closed.
 inline constexpr int kServerSpareConnections = 20;
 inline constexpr int kServerAddressShare = 2;
 // A crowd's connections are told in one line per address once the first of

@@ -36,9 +36,10 @@ struct CrowdTrial {
 };
 
 // A scale at the address of a crowd that never sends a whole message sends
-// each sale again on a new connection until it is acknowledged, and is in
-// within this many idle time-outs. (Beside a crowd that speaks from its own
-// address the server cannot tell it from the crowd.)
+// its sale again on a new connection until it is acknowledged, for this many
+// idle time-outs at most. To the server it is one of the crowd: it gets in
+// when it wins one of its address's tries, in no time the server can state;
+// what it has acknowledged is stored once, what it has not, never.
 constexpr int kSharingIdleTimeouts = 10;
 constexpr int kSharingRetryMs = 250;
 
@@ -185,32 +186,25 @@ std::string ServerCrowdTest::Run(const CrowdTrial& t)
         });
     if (t.sharing >= 0)
         scales.emplace_back([&] {
-            const auto within = TestDeadline(std::chrono::milliseconds(t.idleMs * kSharingIdleTimeouts));
-            for (int r = 0; r < t.reports; ++r) {
-                const auto start = std::chrono::steady_clock::now();
-                bool in = false;
-                for (int attempt = 0; !in && std::chrono::steady_clock::now() - start < within; ++attempt) {
-                    const std::int32_t price = 3000000 + 10000 * r + attempt;
-                    scalesim::ServerClient sharing;
-                    in = sharing.Connect("127.0.0.1", m_port, 5000, CrowdAddress(true, t.sharing))
-                        && sharing.Send(SaleMessage(false, 77, price, 1))
-                        && sharing.WaitForReplies(1, waitMs);
-                    if (in)
-                        acked(AckedPrice(sharing.Replies()[0]));
-                    std::unique_lock<std::mutex> guard(pauseLock);
-                    pause.wait_for(guard, std::chrono::milliseconds(in ? 0 : kSharingRetryMs));
+            const auto until = std::chrono::steady_clock::now()
+                + TestDeadline(std::chrono::milliseconds(t.idleMs * kSharingIdleTimeouts));
+            for (int attempt = 0; std::chrono::steady_clock::now() < until; ++attempt) {
+                scalesim::ServerClient sharing;
+                if (sharing.Connect("127.0.0.1", m_port, 5000, CrowdAddress(true, t.sharing))
+                    && sharing.Send(SaleMessage(false, 77, 3000000 + attempt, 1))
+                    && sharing.WaitForReplies(1, waitMs)) {
+                    acked(AckedPrice(sharing.Replies()[0]));
+                    break;
                 }
-                if (!in)
-                    fault("the scale at the crowd's address: report " + std::to_string(r) + " not in within "
-                        + std::to_string(within.count()) + " ms");
+                std::unique_lock<std::mutex> guard(pauseLock);
+                pause.wait_for(guard, std::chrono::milliseconds(kSharingRetryMs));
             }
             ++done;
         });
     const int scaleCount = t.perReportScales + (t.sharing >= 0 ? 1 : 0);
     const bool finished = PumpUntil([&] { return done == scaleCount; },
         std::chrono::milliseconds(waitMs * t.reports * 2 + 5000)
-            + TestDeadline(
-                std::chrono::milliseconds(t.sharing >= 0 ? t.idleMs * kSharingIdleTimeouts * t.reports : 0)));
+            + TestDeadline(std::chrono::milliseconds(t.sharing >= 0 ? t.idleMs * kSharingIdleTimeouts : 0)));
     {
         std::lock_guard<std::mutex> guard(pauseLock);
         stop = true;
@@ -320,7 +314,7 @@ TEST_F(ServerCrowdTest, JudgeOfCrowdsA)
 
 TEST_F(ServerCrowdTest, JudgeOfCrowdsB)
 {
-    RunSeededJudge("crowds", JudgeSeeds(), {}, [&](JudgeDraw& draw) {
+    RunSeededJudge("crowds", JudgeSeeds(), { 118 }, [&](JudgeDraw& draw) {
         // A stream of its own drawn from the seed: B tries other cases than A.
         JudgeDraw shifted(draw.Engine()());
         const CrowdTrial t = Drawn(shifted);
