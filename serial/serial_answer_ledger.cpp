@@ -56,17 +56,23 @@ void SerialAnswerLedger::Take(const LinkFrame* answer, const ByteBuffer& sent, b
         m_numbering.insert(source);
 }
 
-bool SerialAnswerLedger::Hold(ByteBuffer captured)
+SerialAnswerLedger::Held SerialAnswerLedger::Hold(
+    const LinkFrame& answer, const ByteBuffer& captured, bool unsure)
 {
-    if (m_held)
-        return false;
-    m_held = std::move(captured);
-    return true;
+    if (!m_held) {
+        m_held = HeldAnswer { captured, unsure };
+        return Held::First;
+    }
+    if (m_held->bytes == captured)
+        return Held::Again;
+    if (m_held->unsure)
+        m_plain.insert(answer.header.source);
+    return Held::Other;
 }
 
-std::optional<ByteBuffer> SerialAnswerLedger::TakeHeld()
+std::optional<SerialAnswerLedger::HeldAnswer> SerialAnswerLedger::TakeHeld()
 {
-    std::optional<ByteBuffer> held = std::move(m_held);
+    std::optional<HeldAnswer> held = std::move(m_held);
     m_held.reset();
     return held;
 }

@@ -8,8 +8,8 @@
 // not numbering them until it answers with a number; a 0 from it after an
 // answer already taken may be that answer repeated (Unsure): the engine waits
 // a short while for the numbered one (holding the 0) and takes the 0 when none
-// comes. A numbered answer that comes later still with the number of the
-// frame so taken is that frame's answer (Late).
+// comes; a different 0 after it is the answer, the one held its repeat. A numbered answer that comes later
+// still with the number of the frame so taken is that frame's answer (Late).
 
 #include <array>
 #include <cstdint>
@@ -57,12 +57,20 @@ public:
     // Taken out once read.
     [[nodiscard]] LateEnd TakeLateEnd() { return std::exchange(m_lateEnd, LateEnd::None); }
 
-    // An unsure answer as captured; false when one is held already (the same
-    // 0 again).
-    bool Hold(ByteBuffer captured);
+    // An answer as captured, held while more may follow: unsure, or the
+    // answer of a frame sent again whose copies may come. The first is held;
+    // the same again is dropped; another one is the answer (the one held was
+    // a repeat, given before it), and an unsure one shows that the scale
+    // leaves its answers at 0.
+    enum class Held { First, Again, Other };
+    [[nodiscard]] Held Hold(const LinkFrame& answer, const ByteBuffer& captured, bool unsure);
     bool IsHolding() const { return m_held.has_value(); }
     // The answer held, taken out.
-    std::optional<ByteBuffer> TakeHeld();
+    struct HeldAnswer {
+        ByteBuffer bytes;
+        bool unsure = false;
+    };
+    std::optional<HeldAnswer> TakeHeld();
 
 private:
     using Scale = std::array<char, 2>;
@@ -74,5 +82,5 @@ private:
     bool m_bAnswered = false;
     bool m_bCommandUnsure = false;
     LateEnd m_lateEnd = LateEnd::None;
-    std::optional<ByteBuffer> m_held;
+    std::optional<HeldAnswer> m_held;
 };

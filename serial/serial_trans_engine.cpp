@@ -319,20 +319,28 @@ LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
         if (capture->generation != m_line.Generation() || m_answers.IsAnswered())
             continue;
         const std::optional<LinkFrame> answer = AnswerFrameOf(*capture);
-        switch (m_answers.Classify(answer ? &*answer : nullptr, m_sendCopy)) {
-        case SerialAnswerLedger::Match::Stray:
+        SerialAnswerLedger::Match match = m_answers.Classify(answer ? &*answer : nullptr, m_sendCopy);
+        // A frame sent again may be answered for each send: an answer without
+        // a number waits as long for its copies, so that none is taken for
+        // the next frame's.
+        const bool copiesDue = match == SerialAnswerLedger::Match::Answer && answer
+            && answer->header.sequence == 0 && m_resends.Resends() > 0;
+        if (match == SerialAnswerLedger::Match::Stray)
             continue; // the wait goes on, its deadline kept
-        case SerialAnswerLedger::Match::Unsure:
-            // It waits a short while for the numbered one.
-            if (m_answers.Hold(std::move(capture->bytes)))
-                SetTimer(kSettleTimer, std::min(kSettleMs, m_replyTimer.Timeout() / 2));
-            continue;
-        case SerialAnswerLedger::Match::Late:
+        if (match == SerialAnswerLedger::Match::Late) {
             if (OnLateAnswer(*capture))
                 return 0;
             continue;
-        case SerialAnswerLedger::Match::Answer:
-            break;
+        }
+        if (match == SerialAnswerLedger::Match::Unsure || copiesDue) {
+            // It waits a short while for the numbered one, or the copies.
+            const auto held
+                = m_answers.Hold(*answer, capture->bytes, match == SerialAnswerLedger::Match::Unsure);
+            if (held == SerialAnswerLedger::Held::First)
+                SetTimer(kSettleTimer, std::min(kSettleMs, m_replyTimer.Timeout() / 2));
+            if (held != SerialAnswerLedger::Held::Other)
+                continue;
+            KillTimer(kSettleTimer);
         }
         OnFrameReceived(*capture);
         return 0;
@@ -433,13 +441,13 @@ bool CSerialTransEngine::OnLateAnswer(const LineCapture& capture)
 
 void CSerialTransEngine::TakeHeld()
 {
-    std::optional<ByteBuffer> held = m_answers.TakeHeld();
+    std::optional<SerialAnswerLedger::HeldAnswer> held = m_answers.TakeHeld();
     if (!held)
         return;
     LineCapture capture;
     capture.generation = m_line.Generation();
-    capture.bytes = std::move(*held);
-    OnFrameReceived(capture, true);
+    capture.bytes = std::move(held->bytes);
+    OnFrameReceived(capture, held->unsure);
 }
 
 void CSerialTransEngine::OnAcknowledged()

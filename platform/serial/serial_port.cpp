@@ -125,6 +125,8 @@ struct CSerialPort::Impl {
     std::atomic<bool> alive { false };
     std::atomic<bool> stopRequested { false };
     std::atomic<bool> writeRequested { false };
+    // Writes begun; bytes read before one are dropped, as the write purges them.
+    std::atomic<unsigned> writes { 0 };
     int wake[2] = { -1, -1 };
 
     ~Impl() { CloseWake(); }
@@ -233,6 +235,7 @@ struct CSerialPort::Impl {
         written = false;
         if (fd < 0)
             return {};
+        ++writes;
         tcflush(fd, TCIFLUSH);
         const auto deadline
             = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000 + writeLength);
@@ -268,6 +271,7 @@ struct CSerialPort::Impl {
     Receive ReceiveChars(bool& reported)
     {
         std::array<std::uint8_t, 256> chunk;
+        unsigned readBefore = 0; // writes begun when the chunk was read
         bool got = false;
         for (;;) {
             ssize_t n;
@@ -284,6 +288,7 @@ struct CSerialPort::Impl {
                     n = ::read(fd, chunk.data(), chunk.size());
                     err = n < 0 ? errno : 0;
                 }
+                readBefore = writes.load();
             }
             if (n < 0 && err == EINTR)
                 continue;
@@ -297,7 +302,9 @@ struct CSerialPort::Impl {
             }
             got = true;
             reported = false; // a read that works ends a run of failures
-            for (ssize_t i = 0; i < n && !stopRequested; ++i) {
+            // A byte is handed on as if read alone: those a write comes
+            // before are purged with the ones still in the driver.
+            for (ssize_t i = 0; i < n && !stopRequested && writes.load() == readBefore; ++i) {
                 if (byteHandler)
                     byteHandler(chunk[static_cast<std::size_t>(i)]);
             }
