@@ -1,9 +1,10 @@
 // The Item screen's column fill and cell edits on a store of 10,000 items (or
 // the count given as the first argument): Auto Value down ITEM_NUM from the
 // first row (start 1, increment 1), from the command to the last stored cell,
-// then 100 typed prices, each from the edit's end to its stored value. Each
-// is run three times; the best and the median are printed with the machine's
-// load average. Target on an idle machine: the fill of 10,000 rows within 1 s.
+// then 100 typed prices, each from the edit's end to its stored value. Each is
+// run three times (or the second argument's count); each time, the best and
+// the median are printed, with the machine's load average. Target on an idle
+// machine: the fill of 10,000 rows within 1 s.
 
 #include <algorithm>
 #include <chrono>
@@ -76,18 +77,6 @@ double TimeFill(CKindOfView* screen, int column, long first)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double TimeEdits(CKindOfView* screen, int column, int round)
-{
-    CGridCtrl& grid = screen->GetGrid();
-    const auto start = Clock::now();
-    for (int r = 1; r <= kEdits; ++r) {
-        grid.SetCellTextAsEdit(r, column, CString::Formatted("%d", 1000 + round * kEdits + r));
-        screen->SendMessage(WM_GRID_CELLEDITED, static_cast<WPARAM>(r), static_cast<LPARAM>(column));
-        AfxPumpUntil([screen] { return Idle(screen); }, 120000);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 CString Stored(const CString& path, const char* sql)
 {
     CGeneralDaoHelper helper;
@@ -95,6 +84,24 @@ CString Stored(const CString& path, const char* sql)
     const CString value = helper.GetValueAt(sql, 0);
     helper.CloseDatabase();
     return value;
+}
+
+// 100 typed prices, each ended as typing ends it; the seconds until the
+// store holds the last one (a write the screen hands on is waited for too).
+double TimeEdits(CKindOfView* screen, const CString& path, int column, int round)
+{
+    CGridCtrl& grid = screen->GetGrid();
+    const auto price = [round](int r) { return CString::Formatted("%d", 1000 + round * kEdits + r); };
+    const auto start = Clock::now();
+    for (int r = 1; r <= kEdits; ++r) {
+        grid.SetCellTextAsEdit(r, column, price(r));
+        screen->SendMessage(WM_GRID_CELLEDITED, static_cast<WPARAM>(r), static_cast<LPARAM>(column));
+        AfxPumpUntil([screen] { return Idle(screen); }, 120000);
+    }
+    const CString last = CString::Formatted("SELECT [unitprice] FROM [Item] WHERE [ID] = %d", kEdits);
+    if (!AfxPumpUntil([&] { return Stored(path, last) == price(kEdits); }, 120000))
+        return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void Print(const char* what, std::vector<double> times)
@@ -121,10 +128,13 @@ int main(int argc, char** argv)
     const int number = ColumnOf(grid, "ITEM_NUM");
     const int price = ColumnOf(grid, "UNITPRICE");
     std::vector<double> fills, edits;
-    for (int round = 0; round < 3; ++round) {
+    const int rounds = std::max(1, ArgumentOr(argc, argv, 2, 3));
+    for (int round = 0; round < rounds; ++round) {
         // Each round's numbers differ from the last, so that every cell changes.
         const long first = 1 + round * 3;
         fills.push_back(TimeFill(screen, number, first));
+        std::printf("round %d: fill %.3f s\n", round + 1, fills.back());
+        std::fflush(stdout);
         const CString last = Stored(path, "SELECT [item_num] FROM [Item] ORDER BY [ID] DESC");
         if (last != CString::Formatted("%ld", first + rows - 1)) {
             std::fprintf(stderr, "fill not stored: last item %s\n", last.GetString());
@@ -132,7 +142,9 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "box: %s\n", box.text.GetString());
             return 1;
         }
-        edits.push_back(TimeEdits(screen, price, round));
+        edits.push_back(TimeEdits(screen, path, price, round));
+        std::printf("round %d: 100 typed prices %.3f s\n", round + 1, edits.back());
+        std::fflush(stdout);
     }
     Print("fill of the column", fills);
     Print("100 typed prices", edits);

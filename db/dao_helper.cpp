@@ -180,8 +180,8 @@ BOOL CDaoHelper::ExecuteLocked(
     return ok;
 }
 
-BOOL CDaoHelper::ExecuteAll(
-    const std::vector<CString>& statements, std::vector<long>& changed, CString& error)
+BOOL CDaoHelper::ExecuteAll(const std::vector<CString>& statements, std::vector<long>& changed,
+    CString& error, const std::function<void(std::size_t run)>& step)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     changed.assign(statements.size(), 0);
@@ -195,6 +195,8 @@ BOOL CDaoHelper::ExecuteAll(
         for (std::size_t i = 0; i < statements.size(); ++i) {
             m_database->Execute(statements[i], kDbExecuteOptions);
             changed[i] = m_database->GetRecordsAffected();
+            if (step)
+                step(i + 1);
         }
         m_database->CommitTrans();
         return TRUE;

@@ -16,6 +16,7 @@
 // returns its error result. OpenDatabase lets the engine's CDaoException* reach
 // the caller.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -117,8 +118,10 @@ protected:
 
     // Runs the statements in one transaction on the open database: all of
     // them reach the file, or (FALSE, with the engine's text, nothing shown)
-    // none. changed receives each statement's changed row count.
-    BOOL ExecuteAll(const std::vector<CString>& statements, std::vector<long>& changed, CString& error);
+    // none. changed receives each statement's changed row count; step (when
+    // given) the count run so far, after each.
+    BOOL ExecuteAll(const std::vector<CString>& statements, std::vector<long>& changed, CString& error,
+        const std::function<void(std::size_t run)>& step = nullptr);
     // Rolls back the open transaction, the lock held; quiet when the engine
     // ended it itself.
     void RollBackLocked();

@@ -22,8 +22,8 @@ namespace {
 
 // Follows a check's message that the fill met on more than one cell.
 constexpr const char* kCellsCountText = "\n(%d cells)";
-// The progress text of a fill that runs longer than a second: rows checked of all.
-constexpr const char* kFillProgressText = "Fill %d / %d";
+// The progress text of a fill that runs longer than a second.
+constexpr const char* kFillProgressText = "Fill %lld%%";
 
 // Text columns that a rising number would spoil.
 constexpr const char* kRefusedKorean[] = { "상품명", "상품명2", "단가", "정금액", "문자열1", "문자열2",
@@ -48,8 +48,8 @@ void TellOnceEach(const std::vector<CString>& messages)
         AfxMessageBox(count == 1 ? message : message + CString::Formatted(kCellsCountText, count), MB_OK);
 }
 
-// How far a fill has come, in the progress text, once it has run longer
-// than a second; the text is emptied at its end.
+// How far a fill has come (its cells checked, then stored), in the progress
+// text, once it has run longer than a second; the text is emptied at its end.
 class CFillProgress {
 public:
     CFillProgress(CWnd& form, int rows)
@@ -64,18 +64,28 @@ public:
     CFillProgress(const CFillProgress&) = delete;
     CFillProgress& operator=(const CFillProgress&) = delete;
 
-    // done of the rows checked.
-    void Checked(int done)
+    void Checked(int done) { Show(done); }
+    void Stored(std::size_t done) { Show(m_rows + static_cast<int>(done)); }
+
+private:
+    // done of the 2 x rows steps.
+    void Show(int done)
     {
         if (done % kEvery != 0 || std::chrono::steady_clock::now() - m_start < std::chrono::seconds(1))
             return;
+        // Painted now: the fill holds the thread until it ends (the first
+        // time, the form too, where the dialog was).
+        if (!m_shown)
+            m_form.UpdateWindow();
         m_shown = true;
-        m_form.SetDlgItemText(IDC_WORK_PROGRESS, CString::Formatted(kFillProgressText, done, m_rows));
-        if (CWnd* text = m_form.GetDlgItem(IDC_WORK_PROGRESS))
+        const long long percent = 100LL * done / std::max(1, 2 * m_rows);
+        m_form.SetDlgItemText(IDC_WORK_PROGRESS, CString::Formatted(kFillProgressText, percent));
+        if (CWnd* text = m_form.GetDlgItem(IDC_WORK_PROGRESS)) {
+            text->Invalidate();
             text->UpdateWindow();
+        }
     }
 
-private:
     static constexpr int kEvery = 256;
     CWnd& m_form;
     int m_rows;
@@ -155,7 +165,8 @@ void CGridRows::FillColumn(int firstRow, int column, long start, long increment,
     m_editor.CollectMessages(nullptr);
     std::vector<int> gone;
     if (accepted.empty()
-        || !m_data.TableBridge().UpdateColumn(m_data.ItemDbPath(), accepted, column, kind, gone)) {
+        || !m_data.TableBridge().UpdateColumn(m_data.ItemDbPath(), accepted, column, kind, gone,
+            [&](std::size_t stored) { progress.Stored(stored); })) {
         for (std::size_t i = 0; i < accepted.size(); ++i)
             grid.SetItemText(accepted[i], column, oldTexts[i]);
     }

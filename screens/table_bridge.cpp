@@ -506,8 +506,8 @@ CString CTableBridge::CellValue(int row, int column, const CellField& field) con
                             : grid.GetItemText(row, column);
 }
 
-BOOL CTableBridge::UpdateColumn(
-    CString databasePath, const std::vector<int>& rows, int column, DataKind kind, std::vector<int>& gone)
+BOOL CTableBridge::UpdateColumn(CString databasePath, const std::vector<int>& rows, int column, DataKind kind,
+    std::vector<int>& gone, const std::function<void(std::size_t stored)>& step)
 {
     gone.clear();
     const char* table = kind == DataKind::Preset ? nullptr : ItemTableOf(kind);
@@ -534,7 +534,7 @@ BOOL CTableBridge::UpdateColumn(
     CItemDbWorker& worker = m_data.ItemWorker();
     std::vector<long> changed;
     CString error;
-    const BOOL stored = worker.ExecuteAll(statements, changed, error);
+    const BOOL stored = worker.ExecuteAll(statements, changed, error, step);
     worker.CloseDatabase();
     if (!stored) {
         AfxMessageBox(error + kNothingFilledText, MB_OK | MB_ICONSTOP);

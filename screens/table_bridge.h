@@ -12,6 +12,7 @@
 // CManagerList (the preset keys and the users screen implement these two
 // and include this header, never the other way). UI thread only.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -114,9 +115,9 @@ public:
     // was: the store did not open, was replaced (each told as by a write),
     // or refused the transaction (its text told with kNothingFilledText).
     // gone receives the rows the database no longer holds; the others show
-    // their stored values.
+    // their stored values. step (when given) hears the cells stored so far.
     [[nodiscard]] BOOL UpdateColumn(CString databasePath, const std::vector<int>& rows, int column,
-        DataKind kind, std::vector<int>& gone);
+        DataKind kind, std::vector<int>& gone, const std::function<void(std::size_t stored)>& step = nullptr);
     // The cell shows the value its row holds in the database, as a load shows
     // it; the text before the last edit when it cannot be read.
     void ShowStoredCell(CString databasePath, int row, int column, DataKind kind);
