@@ -190,6 +190,9 @@ void CTransferGlue::Dispatch(CTransferPort* port, TransferOrder order)
     if (!port || !port->CheckOrder(order))
         return;
     order.rows = TakeOrderRows(m_hosts.SerialHost(), order, m_grid.Grid().GetColumnCount());
+    // The serial stop stops nothing of a TCP send.
+    if (order.link != TransferLink::Serial)
+        m_panels.EnableTransStopButton(FALSE);
     port->StartOrder(order);
 }
 
@@ -456,6 +459,7 @@ void CTransferGlue::StartResultExchange(TransferCommand command, DataKind kind)
     // The messages name the database as the user knows it.
     order.targetDatabase = CString(WindowsFormOf(order.targetDatabase.View()).c_str());
     order.rows = TakeOrderRows(m_hosts.SerialHost(), order, m_grid.Grid().GetColumnCount());
+    m_panels.EnableTransStopButton(FALSE);
     m_pResultLoop->Start(order);
 }
 

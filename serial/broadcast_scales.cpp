@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/wnd/core/msgbox.h"
 #include "protocol/link_frame.h"
 #include "protocol/scale_codes.h"
 
@@ -82,8 +81,9 @@ CString CBroadcastScales::JoinedLabel(int index) const
     return CString::Formatted("ID %c%c", id[0], id[1]);
 }
 
-CString CBroadcastScales::StatusVerdict(const ByteBuffer& reply, int index, int accepted) const
+CString CBroadcastScales::StatusVerdict(const ByteBuffer& reply, int index, int accepted, CString& told) const
 {
+    told.Empty();
     LinkFrame frame;
     const bool parsed
         = ParseLinkFrame(reply, frame).ok() && frame.header.command == ToWord(ScaleCommand::BroadStatusReply);
@@ -95,9 +95,8 @@ CString CBroadcastScales::StatusVerdict(const ByteBuffer& reply, int index, int 
     const ScaleId id = JoinedId(index);
     // A count without its code shows no box; the count is used all the same.
     if (length == 4)
-        AfxMessageBox(code == 0 ? CString::Formatted("%d%d....OKcode su=%d", id[0], id[1], su)
-                                : CString::Formatted("%d%d....errcode su=%d", id[0], id[1], code),
-            MB_OK);
+        told = code == 0 ? CString::Formatted("%d%d....OKcode su=%d", id[0], id[1], su)
+                         : CString::Formatted("%d%d....errcode su=%d", id[0], id[1], code);
     // The scale's own count of what it kept, against the records sent.
     if (code > 0)
         return CString::Formatted("error code %d", code);

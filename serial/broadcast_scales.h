@@ -41,8 +41,9 @@ public:
     void EndPass();
 
     // What the status reply of joined scale index says against the records
-    // accepted: "" when it confirms them; its box is shown.
-    CString StatusVerdict(const ByteBuffer& reply, int index, int accepted) const;
+    // accepted: "" when it confirms them; told, the text of its box ("" for
+    // none).
+    CString StatusVerdict(const ByteBuffer& reply, int index, int accepted, CString& told) const;
 
 private:
     const CSerialWalkState* m_pWalk = nullptr;

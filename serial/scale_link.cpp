@@ -29,6 +29,8 @@ void CScaleLink::SetOwnerView(CSerialHost* host, CSerialTransEngine* engine, con
 
 void CScaleLink::SetRows(TransferRowsPtr rows, std::vector<int> requestNumbers)
 {
+    if (rows)
+        m_ending.SetOffered(static_cast<int>(rows->offered), static_cast<int>(rows->rows.size()));
     m_frames.SetRows(std::move(rows));
     m_requestSource = std::move(requestNumbers);
 }
@@ -94,13 +96,14 @@ void CScaleLink::OnReply()
     if (OnLateAnswer() || OnStop(box))
         return;
     if (IsOneOf(box.status, { W::ThreeTimeError, W::TimeOut, W::JoinError })) {
-        // Told before the close, which may start the next scale.
+        // Named before the close, which may start the next scale; told after
+        // it, so that no box holds the next scale.
         const bool reading = box.mode == TransferCommand::Recv;
         CString ending = EndingText("No answer (" + box.status + ")", reading);
         if (box.status == W::TimeOut && !reading && CSessionEnding::CarriesRecord(box.step))
             ending += " 1 record was sent and not answered.";
-        AfxMessageBox(box.status, MB_OK);
         m_frames.SendClose();
+        AfxMessageBox(box.status, MB_OK);
         if (!broadcast)
             AfxMessageBox(ending, MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -122,8 +125,8 @@ void CScaleLink::OnReply()
     if (box.status != W::Ok) {
         const CString ending
             = EndingText("Trans Failed (" + box.status + ")", box.mode == TransferCommand::Recv);
-        AfxMessageBox(box.status, MB_OK);
         m_frames.SendClose();
+        AfxMessageBox(box.status, MB_OK);
         AfxMessageBox(ending, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -162,9 +165,10 @@ bool CScaleLink::OnLateAnswer()
 
 void CScaleLink::EndWithMessage(const char* text)
 {
-    AfxMessageBox(text, MB_OK);
+    // The session ends while the box is open.
     m_ending.SetHow(CString("Trans Failed (") + text + ")");
     m_frames.SendEndJoin();
+    AfxMessageBox(text, MB_OK);
 }
 
 void CScaleLink::OnEndJoined(bool reading)
@@ -178,14 +182,16 @@ void CScaleLink::OnEndJoined(bool reading)
     const CString ending = m_ending.WentThrough()
         ? m_ending.Complete(reading, totalsClear, SentTotal(), m_records.StoredText())
         : EndingText(m_ending.How(), reading);
-    // Told before the close, which starts the next scale.
-    if (const int cut = m_records.TakeCutLines(); cut > 0)
-        AfxMessageBox(
-            CString::Formatted("%s: %d text lines were longer than their column and were stored cut.",
-                m_pWalk->GetCurrentScaleLabel(), cut),
-            MB_OK | MB_ICONINFORMATION);
-    AfxMessageBox(ending, m_ending.WentThrough() ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
+    const int cut = m_records.TakeCutLines();
+    const CString cutText
+        = CString::Formatted("%s: %d text lines were longer than their column and were stored cut.",
+            m_pWalk->GetCurrentScaleLabel(), cut);
+    const UINT type = m_ending.WentThrough() ? MB_OK : MB_OK | MB_ICONEXCLAMATION;
+    // Named before the close, which starts the next scale; told after it.
     m_frames.SendClose();
+    if (cut > 0)
+        AfxMessageBox(cutText, MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(ending, type);
 }
 
 int CScaleLink::SentTotal() const

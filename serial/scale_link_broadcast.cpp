@@ -25,9 +25,9 @@ void CScaleLink::OnBroadcastReply()
         return;
     }
     if (box.status == W::BroadThreeTimeError) {
-        AfxMessageBox(box.status, MB_OK);
         m_ending.SetHow("No answer (" + box.status + ")");
         StartClosingPass();
+        AfxMessageBox(box.status, MB_OK);
         return;
     }
     // An ALL_ENDJOIN refused or left unanswered (the engine reports no other
@@ -40,9 +40,9 @@ void CScaleLink::OnBroadcastReply()
     } else if (box.step == W::SelectScaleInformation || box.step == W::SelectScaleRootInformation) {
         StartPass(&CScaleLink::SendAllReset); // accepted as OnRecordSent noted
     } else if (const char* text = CSessionEnding::RefusalText(box.step, true)) {
-        AfxMessageBox(text, MB_OK);
         m_ending.SetHow(CString("Trans Failed (") + text + ")");
         StartClosingPass();
+        AfxMessageBox(text, MB_OK);
     }
 }
 
@@ -64,12 +64,15 @@ bool CScaleLink::OnBroadcastPass(const Mailbox& box)
         }
     } else if (step == W::BroadStatusRequest) {
         const int index = m_broadcast.Index();
+        CString told;
         const CString what
-            = m_broadcast.StatusVerdict(m_pEngine->GetReceivedFrame(), index, m_ending.Accepted());
+            = m_broadcast.StatusVerdict(m_pEngine->GetReceivedFrame(), index, m_ending.Accepted(), told);
         if (!what.IsEmpty())
             m_ending.NoteShort(m_broadcast.JoinedLabel(index), what);
         if (!StepPass(&CScaleLink::SendStatusRequest))
             StartClosingPass();
+        if (!told.IsEmpty())
+            AfxMessageBox(told, MB_OK); // the pass goes on meanwhile
     } else if (step == W::AllEndJoin) {
         if (!StepPass(&CScaleLink::SendAllEndJoin)) {
             FinishBroadcast();

@@ -38,13 +38,21 @@ CString CapturedText(const ByteBuffer& bytes)
     return CString(text.c_str());
 }
 
-// The two numbers of a data-length refusal, in a box.
-void ShowDataLength(const LinkFrame& refusal)
+// The two numbers of a data-length refusal, as its box shows them ("" for
+// any other answer).
+CString DataLengthText(const LinkFrame& refusal)
 {
-    if (refusal.payload.size() >= 6
-        && static_cast<NakCode>(U16At(refusal.payload, 0)) == NakCode::DataLengthMiss)
-        AfxMessageBox(
-            CString::Formatted("%d...%d", U16At(refusal.payload, 2), U16At(refusal.payload, 4)), MB_OK);
+    if (refusal.payload.size() < 6
+        || static_cast<NakCode>(U16At(refusal.payload, 0)) != NakCode::DataLengthMiss)
+        return {};
+    return CString::Formatted("%d...%d", U16At(refusal.payload, 2), U16At(refusal.payload, 4));
+}
+
+// Shows text in a box, unless it is empty.
+void Tell(const CString& text)
+{
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK);
 }
 
 } // namespace
@@ -386,11 +394,12 @@ void CSerialTransEngine::CheckJoinReply(const ByteBuffer& reply, bool broadcast)
         Report(WM_SERIAL_SESSION_END, W::Ok);
         return;
     }
+    // Told once the session has gone on (a box holds no next scale).
+    Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
     if (check == JoinCheck::VersionError)
         AfxMessageBox(VersionErrorText(m_nLanguage), MB_OK);
     if (!broadcast)
         AfxMessageBox(CapturedText(reply), MB_OK);
-    Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
 }
 
 std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& capture) const
@@ -431,11 +440,11 @@ bool CSerialTransEngine::OnLateAnswer(const LineCapture& capture)
     m_bAwaitingData = false;
     m_answers.SetLateEnd(
         word ? SerialAnswerLedger::LateEnd::Refused : SerialAnswerLedger::LateEnd::Unmatched);
-    if (word) {
-        ShowDataLength(answer);
+    if (word)
         m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
-    }
+    const CString lengths = DataLengthText(answer);
     Report(WM_SERIAL_SESSION_END, W::Ok);
+    Tell(lengths); // once the session has gone on
     return true;
 }
 
@@ -542,10 +551,11 @@ bool CSerialTransEngine::TakeRefusal(const LinkFrame& frame, bool broadcast)
         return false;
     if (EndUnanswered())
         return true;
-    ShowDataLength(frame);
     m_bAwaitingData = false;
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
+    const CString lengths = DataLengthText(frame); // the frame goes with the next reply
     Report(WM_SERIAL_SESSION_END, W::Ok);
+    Tell(lengths); // once the session has gone on
     return true;
 }
 

@@ -41,8 +41,12 @@ CString CSessionEnding::Text(const CString& how, bool reading, int total, const 
     const CString scale = m_pWalk->GetBroadcastFlag()
         ? CString::Formatted("Broadcast to %d scales", m_pWalk->GetBroadcastCount())
         : m_pWalk->GetCurrentScaleLabel();
-    return reading ? CString::Formatted("%s: %s, receive incomplete: %s.", scale, how, stored)
-                   : CString::Formatted("%s: %s, %d of %d records sent.", scale, how, m_nAcked, total);
+    if (reading)
+        return CString::Formatted("%s: %s, receive incomplete: %s.", scale, how, stored);
+    if (m_nOffered > m_nTaken)
+        return CString::Formatted("%s: %s, %d of %d records sent: a scale takes at most %d.", scale, how,
+            m_nAcked, m_nOffered, m_nTaken);
+    return CString::Formatted("%s: %s, %d of %d records sent.", scale, how, m_nAcked, total);
 }
 
 CString CSessionEnding::Complete(bool reading, bool totalsClear, int total, const CString& stored) const

@@ -14,6 +14,13 @@ public:
     void SetWalk(const CSerialWalkState* walk) { m_pWalk = walk; }
     // A session starts: nothing accepted, nothing gone wrong.
     void Start();
+    // The walk's send was started with offered rows, of which a scale takes
+    // (the kind's cap) taken.
+    void SetOffered(int offered, int taken)
+    {
+        m_nOffered = offered;
+        m_nTaken = taken;
+    }
 
     // Why the session did not go through ("Trans Stopped", "Trans Failed (...)").
     void SetHow(const CString& how) { m_strHow = how; }
@@ -44,8 +51,9 @@ public:
     void NoteShort(const CString& scale, const CString& what);
     const CString& ShortScales() const { return m_strShortScales; }
 
-    // "<scale>: <how>, <n> of <total> records sent." or, reading, "<scale>:
-    // <how>, receive incomplete: <stored>."
+    // "<scale>: <how>, <n> of <total> records sent." (a send cut to its
+    // kind's cap: "<n> of <offered> records sent: a scale takes at most
+    // <cap>.") or, reading, "<scale>: <how>, receive incomplete: <stored>."
     CString Text(const CString& how, bool reading, int total, const CString& stored) const;
     // The end of a session that went through.
     CString Complete(bool reading, bool totalsClear, int total, const CString& stored) const;
@@ -58,6 +66,8 @@ public:
 private:
     const CSerialWalkState* m_pWalk = nullptr;
     int m_nAcked = 0; // records the scale accepted
+    int m_nOffered = 0; // rows the send was started with
+    int m_nTaken = 0; // of them, the rows a scale takes
     std::optional<int> m_certain; // accepted before the first answer taken unsure
     CString m_strHow; // how a session that did not go through ended
     CString m_strShortScales; // joined scales whose status did not confirm every record

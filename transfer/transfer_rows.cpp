@@ -17,7 +17,9 @@ std::vector<int> AllDataRows(int rowCount)
 
 } // namespace
 
-TransferRowsPtr ReadTransferRows(
+namespace {
+
+std::shared_ptr<TransferRows> ReadRows(
     CTransferScreenHost& host, std::vector<int> gridRows, int columns, BOOL itemRows)
 {
     auto taken = std::make_shared<TransferRows>();
@@ -39,20 +41,32 @@ TransferRowsPtr ReadTransferRows(
     return taken;
 }
 
+} // namespace
+
+TransferRowsPtr ReadTransferRows(
+    CTransferScreenHost& host, std::vector<int> gridRows, int columns, BOOL itemRows)
+{
+    return ReadRows(host, std::move(gridRows), columns, itemRows);
+}
+
 TransferRowsPtr TakeTransferRows(
     CTransferScreenHost& host, TransferCommand command, DataKind kind, TransferScope scope, int columns)
 {
     const DataKindInfo& k = KindInfo(kind);
     const bool send = command != TransferCommand::Recv;
     std::vector<int> gridRows;
+    std::size_t offered = 0;
     if (send && k.rows == KindRows::Clicked) {
         gridRows = { host.GetCurrentGridRow() };
     } else if (send && k.rows == KindRows::Table) {
         gridRows = scope == TransferScope::All
             ? AllDataRows(host.GetGridRowCount())
             : PickedRows(host.GetTransferSelection(), host.GetGridRowCount(), PickRule::Transfer);
+        offered = gridRows.size();
         if (k.cap > 0 && gridRows.size() > static_cast<std::size_t>(k.cap))
             gridRows.resize(static_cast<std::size_t>(k.cap));
     }
-    return ReadTransferRows(host, std::move(gridRows), columns, send && kind == DataKind::Item);
+    auto taken = ReadRows(host, std::move(gridRows), columns, send && kind == DataKind::Item);
+    taken->offered = offered;
+    return taken;
 }

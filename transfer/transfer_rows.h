@@ -5,6 +5,7 @@
 // them, so that nothing the user does meanwhile (another screen, another
 // selection, an edited cell) changes what goes to a scale.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class CTransferScreenHost;
 struct TransferRows {
     std::vector<int> gridRows; // the grid row each record was read from
     std::vector<RecordRow> rows; // its cells, columns 0 to the last one read
+    std::size_t offered = 0; // the data rows a send was started with, before its kind's cap
     int presetPage = 0; // the page sent
     std::vector<std::string> presetKeys; // its 60 key texts
     int presetReadPage = 0; // the page a read of one page asks for

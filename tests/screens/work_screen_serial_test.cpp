@@ -375,10 +375,11 @@ TEST_F(WorkScreenSerialTest, AllReceiveFromThreeScalesGivesEachScaleItsOwnDataba
     ASSERT_TRUE(WaitForWalk());
 
     const CString folder = "C:\\ZUVAR\\ScaleData\\2007-03-03\\9Hour\\";
+    // A scale's ending is told once the next scale's session has started.
     EXPECT_EQ(Texts(),
-        (std::vector<CString> { folder + "07.mdb",
-            "Front (ID 07): Trans Complete, 12 records stored in " + folder + "07.mdb.", folder + "08.mdb",
-            "Back (ID 08): Trans Complete, 12 records stored in " + folder + "08.mdb.", folder + "09.mdb",
+        (std::vector<CString> { folder + "07.mdb", folder + "08.mdb",
+            "Front (ID 07): Trans Complete, 12 records stored in " + folder + "07.mdb.", folder + "09.mdb",
+            "Back (ID 08): Trans Complete, 12 records stored in " + folder + "08.mdb.",
             "Side (ID 09): Trans Complete, no records stored." }));
     for (const char* id : { "07", "08" }) {
         const std::vector<CString> names = Column(folder + id + ".mdb", "SELECT [item_name] FROM [Item]");

@@ -549,6 +549,8 @@ TEST_F(WorkScreenTcpTest, TransStopLeavesATcpJobRunningAndItsButtonsGrey)
     ChooseScales({ &scale });
     MessageBoxScript::Reset();
     MessageBoxScript::PushAnswer(IDYES);
+    // As a serial session that ended without its close leaves it.
+    m_screen->Panels().EnableTransStopButton(TRUE);
 
     ClickControl(IDC_WORK_TRANS_ALL);
     ASSERT_TRUE(PumpUntil([&] { return scale.Received().size() == 1; }));
@@ -557,6 +559,8 @@ TEST_F(WorkScreenTcpTest, TransStopLeavesATcpJobRunningAndItsButtonsGrey)
     // While the TCP job runs the transfer buttons are grey.
     for (int id : buttons)
         EXPECT_FALSE(Enabled(id)) << id;
+    // The serial stop is grey too; enabled all the same, it leaves the job.
+    EXPECT_FALSE(Enabled(IDC_WORK_TRANS_STOP));
     m_screen->Panels().EnableTransStopButton(TRUE);
 
     ClickControl(IDC_WORK_TRANS_STOP);

@@ -165,13 +165,14 @@ TEST_P(RepeatedAnswerTest, EachScaleEndsOnceWithWhatItHolds)
         return std::nullopt;
     });
     StartScript(c.twice ? WritingTwice(model.Script()) : RepeatingThePrevious(model.Script()));
-    // Each box stays open, as a user's does, until the copy of the answer it
-    // tells of has come.
+    // Each box stays open, as a user's does, until the next scale's session
+    // has begun (the copy of the answer it tells of comes meanwhile), or the
+    // walk has ended.
     for (std::size_t i = 0; c.twice && i < c.texts.size(); ++i) {
-        MessageBoxScript::PushAnswerWhen(IDOK, [&, shown = std::make_shared<int>(-1)] {
-            if (*shown < 0)
-                *shown = m_screen->m_recvFlashes;
-            return m_screen->m_recvFlashes > *shown;
+        MessageBoxScript::PushAnswerWhen(IDOK, [&, shown = std::make_shared<std::size_t>(0)] {
+            if (*shown == 0)
+                *shown = Frames().size();
+            return Frames().size() > *shown || !m_screen->Transfer().IsRunning();
         });
     }
     m_screen->SetDataRows(ItemRows(12));
@@ -207,7 +208,12 @@ const std::vector<std::string> kBothRefused { "scale memory full",
 INSTANTIATE_TEST_SUITE_P(Scales, RepeatedAnswerTest,
     ::testing::Values(RepeatCase { "TwiceComplete", true, TransferCommand::Trans, 12,
                           BothEnd("Trans Complete", "12 of 12 records sent.") },
-        RepeatCase { "TwiceRefused", true, TransferCommand::Trans, 0, kBothRefused },
+        // A box is recorded as it closes: the ending's, shown inside the
+        // refusal's, first.
+        RepeatCase { "TwiceRefused", true, TransferCommand::Trans, 0,
+            { Ending("07", "Trans Failed (scale memory full)", "0 of 12 records sent."), "scale memory full",
+                Ending("08", "Trans Failed (scale memory full)", "0 of 12 records sent."),
+                "scale memory full" } },
         RepeatCase { "TwiceRead", true, TransferCommand::Recv, 12,
             { "S07 (ID 07): Trans Complete, no records stored.", "S08 (ID 08): Trans Complete, 3 records" } },
         RepeatCase { "PreviousFirstComplete", false, TransferCommand::Trans, 12,

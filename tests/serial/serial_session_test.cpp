@@ -270,7 +270,7 @@ TEST_F(SerialTransferTest, ARefusalIsToldAndEndsTheSession)
             { "scale process error",
                 Ending("07", "Trans Failed (scale process error)", "0 of 1 records sent.") } },
         { TransferCommand::Trans, FromHex("23 20 05 00 07 00"),
-            { "5...7", "scale data length error",
+            { "scale data length error", "5...7",
                 Ending("07", "Trans Failed (scale data length error)", "0 of 1 records sent.") } },
         // Only a data length error's refusal shows its two numbers.
         { TransferCommand::Trans, FromHex("25 20 05 00 07 00"),

@@ -187,10 +187,11 @@ TEST_F(SerialTransferTest, AJoinRejectedForItsVersionEndsTheSession)
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
 
     const auto texts = Texts();
+    // Each box is shown once the session has closed.
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0], VersionErrorText(2));
-    EXPECT_EQ(texts[1].substr(0, 6), ".IDCFM");
-    EXPECT_EQ(texts[2], "JOINERROR");
+    EXPECT_EQ(texts[0], "JOINERROR");
+    EXPECT_EQ(texts[2], VersionErrorText(2));
+    EXPECT_EQ(texts[3].substr(0, 6), ".IDCFM");
     EXPECT_EQ(Commands(Frames()), std::vector<std::uint16_t> { kJoinMark });
     ExpectWalkEnded();
 }
@@ -233,6 +234,26 @@ TEST_F(SerialTransferTest, ATimeOutNamesTheRecordInFlight)
                 "3 of 12 records sent. 1 record was sent and not answered.") }));
     ExpectWalkEnded();
     m_line.Stop();
+}
+
+// A table larger than a scale takes goes up to the kind's cap, and the
+// ending says how many the store held.
+TEST_F(SerialTransferTest, ASendCutToItsCapSaysSo)
+{
+    SerialScaleModel model({ "07" });
+    StartLine(model);
+    std::vector<std::vector<std::string>> rows;
+    for (int n = 1; n <= 211; ++n)
+        rows.push_back({ std::to_string(n), "t" });
+    m_screen->SetDataRows(rows);
+
+    Run(TransferCommand::Trans, DataKind::Adv, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(model.TablesOf("07")[2].size(), 210u);
+    EXPECT_EQ(Texts(),
+        std::vector<std::string> {
+            Ending("07", "Trans Complete", "210 of 211 records sent: a scale takes at most 210.") });
+    ExpectWalkEnded();
 }
 
 // The silent scale is named in the ending: it was sent nothing.
