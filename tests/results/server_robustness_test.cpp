@@ -395,6 +395,39 @@ TEST_F(ServerRobustnessTest, ARegisteredAddressKeepsItsPlaceAgainstAnUnregistere
     EXPECT_EQ(TallyCount("127.0.0.1", "Closed For A New Connection"), 1u);
 }
 
+// A registered newcomer takes the place of a connection from outside the
+// register before one of a registered address over its share, whatever
+// their ages; then the oldest of that address's that never spoke.
+TEST_F(ServerRobustnessTest, ARegisteredNewcomerClosesAnUnregisteredOneBeforeOneOverItsShare)
+{
+    Register("127.0.0.5", "m1");
+    m_server = std::make_unique<CResultServer>(m_pane);
+    m_server->SetListenAddress("127.0.0.1");
+    m_server->SetConnectionLimit(4);
+    ASSERT_TRUE(m_server->StartResultServer());
+    std::vector<std::unique_ptr<scalesim::ServerClient>> held;
+    for (const char* from : { "127.0.0.2", "127.0.0.5", "127.0.0.5", "127.0.0.5" }) {
+        held.push_back(std::make_unique<scalesim::ServerClient>());
+        ASSERT_TRUE(held.back()->Connect("127.0.0.1", m_port, 5000, from));
+        ASSERT_TRUE(PumpUntil([&] { return m_server->GetConnectionCount() == held.size(); }));
+    }
+    const auto closed = [&] {
+        std::string text;
+        for (const auto& client : held)
+            text += client->PeerClosed() ? '1' : '0';
+        return text;
+    };
+    scalesim::ServerClient scale;
+    ASSERT_TRUE(scale.Connect("127.0.0.1", m_port));
+    ASSERT_TRUE(PumpUntil([&] { return closed() != "0000"; }));
+    EXPECT_EQ(closed(), "1000");
+    scalesim::ServerClient second;
+    ASSERT_TRUE(second.Connect("127.0.0.1", m_port));
+    ASSERT_TRUE(PumpUntil([&] { return closed() != "1000"; }));
+    EXPECT_EQ(closed(), "1100");
+    EXPECT_FALSE(scale.PeerClosed());
+}
+
 // A peer that sends refused requests again and again writes one log line a
 // minute, then their count when it goes; its good requests are served.
 TEST_F(ServerRobustnessTest, RefusedRequestsOfAPeerAreLoggedOnceAMinute)
