@@ -272,8 +272,9 @@ TEST_F(ResultViewTest, ItemTextsAndTheBoundOfASelection)
         Sums("kim", "s1", "1,,3", IDC_RESULT_DAILY, day, day), (Rows { "s1|10.0.0.1|1|2009- 3- 2|10|1|1" }));
     EXPECT_EQ(Boxes(), Rows {});
 
-    // More than 2048 numbers are refused; a later selection shows only its own.
-    std::vector<std::string> refused, whole, second;
+    // More than 2048 numbers are refused; a later selection shows only its
+    // own, and Total Item none of them.
+    std::vector<std::string> refused, whole, second, total;
     const Rows rows = Open("kim",
         [&](CResultViewDlg& d) {
             Click(d, IDC_RESULT_SELECT_ITEM);
@@ -287,12 +288,15 @@ TEST_F(ResultViewTest, ItemTextsAndTheBoundOfASelection)
             Click(d, IDC_RESULT_DAILY);
             SetDates(d, day, day);
             Click(d, IDC_RESULT_RUN);
+            Click(d, IDC_RESULT_TOTAL_ITEM);
+            total = Lines(d, IDC_RESULT_ITEM_LIST);
         },
         { TypeItems("1-99999"), TypeItems("1-2048"), TypeItems("3,1"), PickScale("s1") });
     EXPECT_EQ(Boxes(), (Rows { kTooManyItemNumbers }));
     EXPECT_EQ(refused, Rows {});
     EXPECT_EQ(whole.size(), 2048u);
     EXPECT_EQ(second, (Rows { "3", "1" }));
+    EXPECT_EQ(total, (Rows { "전체 상품에 대한 실적을 선택하였습니다." })) << "the selection's numbers gone";
     EXPECT_EQ(rows, (Rows { "s1|10.0.0.1|3|2009- 3- 2|30|3|1", "s1|10.0.0.1|1|2009- 3- 2|10|1|1" }));
 }
 
