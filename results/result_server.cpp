@@ -550,12 +550,14 @@ CResultServer::Connection* CResultServer::FindMakingRoom(const CString& ip)
     const auto rank = [&](const Connection& connection) {
         const int count = held[connection.ip.Str()];
         const bool other = !m_register.Contains(connection.ip);
-        const bool waited = !connection.spoke && now - connection.accepted >= m_idleTimeout / 6;
+        // A message not handled yet counts: the report of a scale just come.
+        const bool spoke = connection.spoke || m_pEvents->MessageWaits(connection.id);
+        const bool waited = !spoke && now - connection.accepted >= m_idleTimeout / 6;
         if (registered && other)
             return 4;
         if (registered && count > std::max(kServerAddressShare, own + 1))
-            return connection.spoke ? 2 : 3;
-        if (registered && !connection.spoke && own < kServerAddressShare)
+            return spoke ? 2 : 3;
+        if (registered && !spoke && own < kServerAddressShare)
             return 1;
         return waited && count >= own && (registered || other) ? 1 : 0;
     };

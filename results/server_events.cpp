@@ -32,6 +32,8 @@ void CServerEventQueue::Push(ServerEvent event)
     event.arrival = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        if (event.kind == ServerEvent::Kind::Message)
+            ++m_waitingMessages[event.connection];
         m_events.push_back(std::move(event));
         m_bSignalled = true;
     }
@@ -99,7 +101,18 @@ bool CServerEventQueue::Take(ServerEvent& out)
         return false;
     out = std::move(m_events.front());
     m_events.pop_front();
+    if (out.kind == ServerEvent::Kind::Message) {
+        const auto it = m_waitingMessages.find(out.connection);
+        if (it != m_waitingMessages.end() && --it->second == 0)
+            m_waitingMessages.erase(it);
+    }
     return true;
+}
+
+bool CServerEventQueue::MessageWaits(UINT_PTR connection)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_waitingMessages.count(connection) != 0;
 }
 
 void CServerEventQueue::Wait(std::chrono::steady_clock::time_point until)
@@ -126,6 +139,7 @@ void CServerEventQueue::Clear()
         {
             std::lock_guard<std::mutex> guard(m_lock);
             dropped.swap(m_events);
+            m_waitingMessages.clear();
         }
         if (dropped.empty())
             return;

@@ -55,6 +55,8 @@ public:
 
     // The next event; false when none waits. Any thread.
     bool Take(ServerEvent& out);
+    // True while a whole message of the connection waits to be taken.
+    bool MessageWaits(UINT_PTR connection);
     // Until an event is queued or Wake is called since the last Wait, or
     // until; events queued before the last Wait do not end it.
     void Wait(std::chrono::steady_clock::time_point until);
@@ -70,4 +72,5 @@ private:
     bool m_bSignalled = false;
     std::deque<ServerEvent> m_events;
     std::map<UINT_PTR, ByteBuffer> m_pending; // bytes of unfinished messages
+    std::map<UINT_PTR, int> m_waitingMessages; // whole messages queued, by connection
 };

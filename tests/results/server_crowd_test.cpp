@@ -314,7 +314,7 @@ TEST_F(ServerCrowdTest, JudgeOfCrowdsA)
 
 TEST_F(ServerCrowdTest, JudgeOfCrowdsB)
 {
-    RunSeededJudge("crowds", JudgeSeeds(), { 118 }, [&](JudgeDraw& draw) {
+    RunSeededJudge("crowds", JudgeSeeds(), { 118, 258 }, [&](JudgeDraw& draw) {
         // A stream of its own drawn from the seed: B tries other cases than A.
         JudgeDraw shifted(draw.Engine()());
         const CrowdTrial t = Drawn(shifted);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "results/server_events.h"
+#include "results/server_log.h"
 
 namespace {
 
@@ -54,4 +55,20 @@ TEST(ServerMessageCutTest, MessagesAreCutByTheirCommand)
         EXPECT_EQ(lengths, c.cut) << c.name;
         EXPECT_EQ(pending.size(), c.left) << c.name;
     }
+}
+
+// A peer's refused requests: the first is logged, the others of its minute
+// only counted; so even on a clock that began a moment ago (a machine just
+// started).
+TEST(RefusalLogLimitTest, TheFirstOfAMinuteIsLoggedHoweverYoungTheClock)
+{
+    using namespace std::chrono_literals;
+    CRefusalLogLimit limit;
+    const CRefusalLogLimit::Clock::time_point start {};
+    EXPECT_TRUE(limit.Admit(start + 1s));
+    EXPECT_FALSE(limit.Admit(start + 30s));
+    EXPECT_FALSE(limit.Admit(start + 60s));
+    EXPECT_TRUE(limit.Admit(start + 61s));
+    EXPECT_EQ(limit.TakeUnlogged(), 2);
+    EXPECT_EQ(limit.TakeUnlogged(), 0);
 }

@@ -1,6 +1,7 @@
 // The program starts the results server when Server_Start_Ok.bin says TRUE;
 // the Server Prog commands store their setting and end the program.
 
+#include "platform/wnd/dialogs/modal_script.h"
 #include "resources/calvorn_ids.h"
 #include "results/result_server.h"
 #include "results/server_settings.h"
@@ -86,4 +87,21 @@ TEST_F(ServerStartupTest, StartAndStopCommandsStoreTheSettingAndEnd)
         WorkScreenFixture::TearDown();
         MessageBoxScript::Reset();
     }
+}
+
+// Port Setting, sent past the menu: the port dialog stores the port it is
+// given; on OK the restart is asked for and the program ends.
+TEST_F(ServerStartupTest, PortSettingStoresThePortAndEnds)
+{
+    StartProgram(nullptr);
+    ModalDialogScript::Enable();
+    ModalDialogScript::Push([](CDialog& d) {
+        d.SetDlgItemText(IDC_SERVER_PORT_NUMBER, "4000");
+        AfxClickDlgButton(d, IDOK);
+    });
+    m_screen->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SERVER_PORT, 0), 0);
+    ModalDialogScript::Disable();
+    EXPECT_EQ(TempDataRoot::ReadAll(m_root.Native(kServerPortFile)), "4000");
+    EXPECT_EQ(BoxTexts().back(), kRestartText);
+    EXPECT_EQ(GetMainFrame(), nullptr) << "the program ends";
 }
