@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,6 +88,14 @@ int ScriptedBox(const MessageBoxRecord& base)
     return answer.answer;
 }
 
+// The boxes shown on the UI thread, the newest last. Without a window manager
+// nothing gives the keys back when one closes: the box below takes them.
+std::vector<QMessageBox*>& OpenBoxes()
+{
+    static std::vector<QMessageBox*> boxes;
+    return boxes;
+}
+
 QString ToQt(const CString& text)
 {
     return QString::fromUtf8(text.GetString(), text.GetLength());
@@ -144,7 +153,14 @@ int ShownBox(HWND owner, const MessageBoxRecord& record)
                 box.setEscapeButton(button);
         }
     }
+    OpenBoxes().push_back(&box);
     box.exec();
+    OpenBoxes().pop_back(); // a box opened inside this one has closed before it
+    if (!OpenBoxes().empty()) {
+        QMessageBox* below = OpenBoxes().back();
+        below->raise();
+        below->activateWindow();
+    }
     for (const auto& [button, id] : buttons)
         if (box.clickedButton() == button)
             return id;
