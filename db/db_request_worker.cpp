@@ -281,31 +281,23 @@ WPARAM CDbRequestWorker::ExecuteRequest()
     return outcome;
 }
 
-void CDbRequestWorker::Send(DbRequest request, const CString& sql)
-{
-    SendNamed(RequestName(request), sql);
-}
-
-void CDbRequestWorker::SendNamed(const CString& name, const CString& sql)
+void CDbRequestWorker::WriteRequest(const QueryName& name, const CString& sql)
 {
     if (CMailboxDlg* mailbox = m_pMailbox.load()) {
-        mailbox->SetText(IDC_MAILBOX_NAME, name);
+        mailbox->SetText(IDC_MAILBOX_NAME, name.Text());
         mailbox->SetText(IDC_MAILBOX_TEXT, sql);
     }
+}
+
+void CDbRequestWorker::Send(const QueryName& name, const CString& sql)
+{
+    WriteRequest(name, sql);
     SetEvent();
 }
 
-WPARAM CDbRequestWorker::Run(DbRequest request, const CString& sql)
+WPARAM CDbRequestWorker::Run(const QueryName& name, const CString& sql)
 {
-    return RunNamed(RequestName(request), sql);
-}
-
-WPARAM CDbRequestWorker::RunNamed(const CString& name, const CString& sql)
-{
-    if (CMailboxDlg* mailbox = m_pMailbox.load()) {
-        mailbox->SetText(IDC_MAILBOX_NAME, name);
-        mailbox->SetText(IDC_MAILBOX_TEXT, sql);
-    }
+    WriteRequest(name, sql);
     return ExecuteRequest();
 }
 

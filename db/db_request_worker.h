@@ -30,6 +30,7 @@
 
 #include "db/dao_helper.h"
 #include "db/db_messages.h"
+#include "db/db_query.h"
 #include "db/db_request.h"
 
 class CMailboxDlg;
@@ -68,14 +69,6 @@ public:
     // The owner's row parsers for insert-reads (item worker; may stay unset).
     void SetInsertReadTarget(CInsertReadTarget* target) { m_pInsertTarget.store(target); }
 
-    // Wakes the worker: a request is in the mailbox, or "Report" answers a reply.
-    // Each call counts once (no two wake-ups merge).
-    void SetEvent()
-    {
-        m_nPendingWakes.fetch_add(1);
-        m_wake.release();
-    }
-
     // TRUE from the owner's SetEvent for a request until the worker has
     // finished it (rows sent and the done message acknowledged): the worker's
     // database and the owner's mailbox are then in use. Owner's thread. The
@@ -107,16 +100,12 @@ public:
     // code writes them.
     //
     // A streamed request: its name and sql written, then the wake-up. The
-    // owner has opened the database; the rows come as reply messages.
-    void Send(DbRequest request, const CString& sql);
-    // The same under the name a screen's query carries as written (the left
-    // pane's word, which may name no request).
-    void SendNamed(const CString& name, const CString& sql);
+    // owner has opened the database; the rows come as reply messages. A
+    // query's word that names no request is written as it is.
+    void Send(const QueryName& name, const CString& sql);
     // A statement run here by ExecuteRequest: its name and sql written, then
     // the run. Returns how it ended, as the done message does.
-    WPARAM Run(DbRequest request, const CString& sql);
-    // The same under the name a screen's query carries as written.
-    WPARAM RunNamed(const CString& name, const CString& sql);
+    WPARAM Run(const QueryName& name, const CString& sql);
     // The answer "Report" to a reply message, and the wake-up.
     void Acknowledge();
     // In a reply message: its request's name taken from the mailbox (the
@@ -139,11 +128,18 @@ public:
     // 1 after the last wait ended with "Report", else 0.
     int GetReportFlag() const { return m_nReportFlag.load(); }
 
-    // The name of the request being served (the table word decides its routing).
-    static CString TableWord(const CString& requestName);
-
 protected:
     explicit CDbRequestWorker(const WorkerProtocol& protocol);
+
+    // Wakes the worker: a request is in the mailbox, or "Report" answers a reply.
+    // Each call counts once (no two wake-ups merge). The typed calls above
+    // wake it; the tests' probe too.
+    friend class MailboxProbe;
+    void SetEvent()
+    {
+        m_nPendingWakes.fetch_add(1);
+        m_wake.release();
+    }
 
     // Reads a row back and hands the first row to the target's parser chosen
     // by requestName. Owner's thread.
@@ -152,7 +148,11 @@ protected:
     CMailboxDlg* Mailbox() const { return m_pMailbox.load(); }
 
 private:
+    // The table word of a request's name (it decides the request's routing).
+    static CString TableWord(const CString& requestName);
     static UINT WorkerThreadProc(void* param);
+    // The name and sql of a typed call, into the mailbox.
+    void WriteRequest(const QueryName& name, const CString& sql);
     // Takes the request from the mailbox (on its thread). FALSE for a stray
     // wake-up, which leaves the mailbox as it is.
     BOOL TakeRequest();

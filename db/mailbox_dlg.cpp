@@ -73,24 +73,17 @@ void CMailboxDlg::SetText(int id, const CString& text)
         edit->SetWindowText(text);
 }
 
-void CMailboxDlg::PutQuery(const CString* name, const CString& user)
+void CMailboxDlg::PutQuery(std::optional<DbRequest> request, const CString& user)
 {
-    if (name)
-        SetText(IDC_MAILBOX_NAME, *name);
+    if (request)
+        SetText(IDC_MAILBOX_NAME, RequestName(*request));
     SetText(IDC_MAILBOX_TEXT, user);
 }
 
-void CMailboxDlg::PutQuery(std::optional<DbRequest> request, const CString& user)
+DbQuery CMailboxDlg::TakeQuery()
 {
-    const CString name = request ? CString(RequestName(*request)) : CString();
-    PutQuery(request ? &name : nullptr, user);
-}
-
-CMailboxDlg::Query CMailboxDlg::TakeQuery()
-{
-    Query query;
-    query.name = TakeText(IDC_MAILBOX_NAME);
-    query.request = RequestOfName(query.name.View());
+    DbQuery query;
+    query.name = QueryName(TakeText(IDC_MAILBOX_NAME));
     query.user = TakeText(IDC_MAILBOX_TEXT);
     return query;
 }

@@ -210,8 +210,10 @@ void CPresetKeys::OnPresetKeyKillFocus(UINT id)
 
 void CPresetKeys::ReadPage()
 {
-    m_data.DbMailbox().PutQuery(DbRequest::PresetRead, m_screen.UserId());
-    m_screen.StartLoad([this] { m_data.TableBridge().Request(DataKind::Preset, m_data.ItemDbPath()); });
+    m_screen.StartLoad([this] {
+        m_data.TableBridge().Request(
+            DataKind::Preset, m_data.ItemDbPath(), { DbRequest::PresetRead, m_screen.UserId() });
+    });
 }
 
 void CPresetKeys::OnPresetPageChange()

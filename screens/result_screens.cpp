@@ -66,11 +66,12 @@ void CResultScreens::OnClear()
     StartLoop(m_screen.ScreenKind(), TRUE);
 }
 
-void CResultScreens::RequestResults(DataKind read)
+void CResultScreens::RequestResults(DataKind read, const DbQuery& query)
 {
+    m_readName = query.name;
     m_screen.StartLoad([&] {
         m_screen.SetUpdateLock(1);
-        m_data.TableBridge().Request(read, m_data.ItemDbPath());
+        m_data.TableBridge().Request(read, m_data.ItemDbPath(), query);
     });
 }
 
@@ -84,9 +85,7 @@ BOOL CResultScreens::ReloadResults()
     const ResultKind* kind = FindResultKind(m_screen.ScreenKind());
     if (!kind)
         return TRUE;
-    const CString word = m_screen.Kind();
-    m_data.DbMailbox().PutQuery(&word, m_screen.UserId());
-    RequestResults(kind->kind);
+    RequestResults(kind->kind, { m_readName, m_screen.UserId() });
     return TRUE;
 }
 

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "controls/xp_button.h"
+#include "db/db_query.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
 #include "platform/wnd/core/cmdtarget.h"
@@ -55,8 +56,9 @@ public:
     // Empties the grid and reads the screen's totals again; FALSE (after
     // saying so) while another load runs.
     BOOL ReloadResults();
-    // Loads the totals of a sales-total read.
-    void RequestResults(DataKind read);
+    // Loads the totals of a sales-total read under the screen's query; a
+    // reload reads under its request again, for the screen's user.
+    void RequestResults(DataKind read, const DbQuery& query);
 
 private:
     void OnReceive();
@@ -78,6 +80,7 @@ private:
     CResultExchange& m_exchange;
     CTransferHosts& m_hosts;
     std::optional<Import> m_pending;
+    QueryName m_readName;
     CXPButton m_btnReceive;
     CXPButton m_btnClear;
     CXPButton m_btnReload;

@@ -98,11 +98,6 @@ CItemDbWorker* CScaleScreens::GetItemWorker()
     return &m_data.ItemWorker();
 }
 
-CMailboxDlg* CScaleScreens::GetDbMailbox()
-{
-    return &m_data.DbMailbox();
-}
-
 CGridCtrl* CScaleScreens::GetGrid()
 {
     return &m_grid.Grid();
@@ -123,9 +118,9 @@ void CScaleScreens::SetUpdateLock(int lock)
     m_screen.SetUpdateLock(lock);
 }
 
-void CScaleScreens::SetRequest(std::optional<DbRequest> request, const CString& text)
+DbQuery CScaleScreens::CommModeQuery() const
 {
-    m_data.DbMailbox().PutQuery(request, text);
+    return { InfoOf(Screen::CommMode).query, m_screen.UserId() };
 }
 
 // ---- Communication mode -----------------------------------------------------------
@@ -152,9 +147,8 @@ int CScaleScreens::ReadCommMode()
             m_screen.SignInAdministrator();
             m_nPickFirstScale = 0;
             m_commSettings.SelectMode(serial ? Transport::Serial : Transport::Ethernet);
-            SetRequest(InfoOf(Screen::CommMode).query, m_screen.UserId());
             m_pRegister->SelectScaleAddress(
-                m_data.ItemDbPath(), "", serial ? Transport::Serial : Transport::Ethernet);
+                CommModeQuery(), m_data.ItemDbPath(), "", serial ? Transport::Serial : Transport::Ethernet);
         } else if (line.GetLength() == 4 && line.Left(3) == "com" && line[3] >= '1' && line[3] <= '8') {
             m_nComPort = line[3] - '0';
             m_commSettings.SelectPort(m_nComPort - 1);
@@ -175,8 +169,7 @@ void CScaleScreens::ApplyDefaultCommSettings()
     m_nPickFirstScale = 1;
     m_commSettings.SelectMode(Transport::Serial);
     m_commSettings.SelectPort(0);
-    SetRequest(InfoOf(Screen::CommMode).query, m_screen.UserId());
-    m_pRegister->SelectScaleAddress(m_data.ItemDbPath(), "", Transport::Serial);
+    m_pRegister->SelectScaleAddress(CommModeQuery(), m_data.ItemDbPath(), "", Transport::Serial);
     m_nComPort = 1;
 }
 
@@ -187,10 +180,9 @@ BOOL CScaleScreens::ReloadScaleAddresses(Transport mode)
     if (m_data.RefuseWhileBusy())
         return FALSE;
     m_commSettings.ClearRegistered();
-    SetRequest(InfoOf(Screen::CommMode).query, m_screen.UserId());
     m_screen.StartLoad([this, mode] {
         m_screen.SetUpdateLock(1);
-        m_pRegister->SelectScaleAddress(m_data.ItemDbPath(), "", mode);
+        m_pRegister->SelectScaleAddress(CommModeQuery(), m_data.ItemDbPath(), "", mode);
     });
     return TRUE;
 }
@@ -280,8 +272,9 @@ void CScaleScreens::OnScaleListClick(NMHDR* header, LRESULT* result)
 void CScaleScreens::ReloadScaleRegister()
 {
     ClearScaleList();
-    SetRequest(DbRequest::ScaleRegRead, m_screen.UserId());
-    m_screen.StartLoad([this] { m_pRegister->SelectScales(""); });
+    m_screen.StartLoad([this] {
+        m_pRegister->SelectScales({ DbRequest::ScaleRegRead, m_screen.UserId() }, "");
+    });
 }
 
 int CScaleScreens::ClickedScale(bool needName) const
@@ -313,7 +306,6 @@ void CScaleScreens::OnScaleUpdate()
         AfxMessageBox(kNoKeyText, MB_OK);
         return;
     }
-    SetRequest(DbRequest::ScaleUpdate, "");
     const BOOL started = m_screen.StartLoad([&] {
         m_pRegister->UpdateScale(
             info.scaleNum, info.scaleName, info.ip, info.scaleId, info.managerId, info.key);
@@ -339,7 +331,6 @@ void CScaleScreens::OnScaleInsert()
     if (dialog.DoModal() != IDOK)
         return;
     const ScaleInfo& info = dialog.GetInfo();
-    SetRequest(DbRequest::ScaleInsert, "");
     m_screen.StartLoad([&] {
         m_pRegister->InsertScale(info.scaleNum, info.scaleName, info.ip, info.scaleId,
             info.managerId.IsEmpty() ? userId : info.managerId);
@@ -360,7 +351,6 @@ void CScaleScreens::OnScaleDelete()
         AfxMessageBox(kNoKeyText, MB_OK);
         return;
     }
-    SetRequest(DbRequest::ScaleDelete, "");
     // A database that did not open keeps the scale listed.
     if (!m_screen.StartLoad([&] { m_pRegister->DeleteScale(key); }))
         return;

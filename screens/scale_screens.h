@@ -89,7 +89,6 @@ private:
     // CScaleRegisterHost
     CWnd* GetHostWindow() override;
     CItemDbWorker* GetItemWorker() override;
-    CMailboxDlg* GetDbMailbox() override;
     CGridCtrl* GetGrid() override;
     CListCtrl* GetScaleList() override { return &m_scaleList; }
     void SetGridColumnCount(int count) override;
@@ -100,7 +99,8 @@ private:
     void SetUpdateLock(int lock) override;
     void SetComPort(int port) override { m_nComPort = port; }
 
-    void SetRequest(std::optional<DbRequest> request, const CString& text);
+    // The communication mode screen's query, for the screen's user.
+    DbQuery CommModeQuery() const;
     // The clicked register row when it names a scale, else -1.
     int ClickedScale(bool needName) const;
 

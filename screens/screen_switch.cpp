@@ -1,7 +1,8 @@
 #include "screens/screen_switch.h"
 
+#include <utility>
+
 #include "db/db_messages.h"
-#include "db/mailbox_dlg.h"
 #include "grid/grid_ctrl.h"
 #include "screens/grid_rows.h"
 #include "screens/item_defaults.h"
@@ -61,8 +62,7 @@ LRESULT CScreenSwitch::OnStoreReplaced(WPARAM, LPARAM)
     default:
         return 0; // a screen of no store rows
     }
-    const CString query = screen->query ? CString(RequestName(*screen->query)) : CString();
-    m_data.DbMailbox().PutQuery(&query, m_screen.UserId());
+    m_query = { screen->query, m_screen.UserId() };
     m_parts.rows.ResetRows();
     m_parts.load.ResetLoad();
     ResetScreenState();
@@ -88,11 +88,11 @@ void CScreenSwitch::OnUpdate(LPARAM hint, void* hintObject)
         return;
     }
 
-    const CString query = TakeScreenWords(left, hint, hintObject);
+    TakeScreenWords(left, hint, hintObject);
     ResetScreenState();
     if (!screen)
         return;
-    SetKindWord(*screen, query);
+    SetKindWord(*screen);
     if (screen->rightPane == RightPane::Split)
         SplitRightPane();
     if (screen->caption)
@@ -115,7 +115,7 @@ void CScreenSwitch::ResetScreenWords()
 
 // The left pane's settings and mailbox words move into the screen (the
 // left pane's edits are left empty).
-CString CScreenSwitch::TakeScreenWords(CCalvornView* left, LPARAM hint, void* hintObject)
+void CScreenSwitch::TakeScreenWords(CCalvornView* left, LPARAM hint, void* hintObject)
 {
     if (left) {
         m_nServerMode = left->IsServerMode();
@@ -125,13 +125,13 @@ CString CScreenSwitch::TakeScreenWords(CCalvornView* left, LPARAM hint, void* hi
     m_screen.SetHint(static_cast<int>(hint));
     if (hintObject)
         m_data.SetItemDbPath(*static_cast<CString*>(hintObject));
-    CString query;
-    CString user;
-    if (left)
-        left->TakeNavigation(query, user);
-    m_screen.SetUserId(user);
-    m_data.DbMailbox().PutQuery(&query, user);
-    return query;
+    m_query = left ? left->TakeNavigation() : DbQuery();
+    m_screen.SetUserId(m_query.user);
+}
+
+DbQuery CScreenSwitch::TakeQuery()
+{
+    return std::exchange(m_query, DbQuery());
 }
 
 // What every switch clears before the new screen is built.
@@ -144,7 +144,7 @@ void CScreenSwitch::ResetScreenState()
     m_parts.rows.ForgetClickedCell();
 }
 
-void CScreenSwitch::SetKindWord(const ScreenInfo& screen, const CString& query)
+void CScreenSwitch::SetKindWord(const ScreenInfo& screen)
 {
     switch (screen.word) {
     case ScreenWord::Kind:
@@ -154,7 +154,7 @@ void CScreenSwitch::SetKindWord(const ScreenInfo& screen, const CString& query)
         m_screen.SetKind(screen.ownWord);
         break;
     case ScreenWord::Query:
-        m_screen.SetKind(query);
+        m_screen.SetKind(m_query.name.Text());
         break;
     case ScreenWord::None:
     case ScreenWord::Keep:
@@ -242,7 +242,7 @@ void CScreenSwitch::SetUpItems()
     const CString columns = defaults.LoadDefaultValues() ? defaults.BuildItemColumnList() : CString();
     m_screen.StartLoad([this, &columns] {
         m_screen.SetUpdateLock(1);
-        m_data.TableBridge().Request(DataKind::Item, m_data.ItemDbPath(), columns);
+        m_data.TableBridge().Request(DataKind::Item, m_data.ItemDbPath(), TakeQuery(), columns);
     });
     m_parts.layout.ShowPosKindHelp(TRUE);
 }
@@ -253,7 +253,7 @@ void CScreenSwitch::SetUpTable()
     m_parts.layout.ShowPanels(ScreenSetUp::Table, m_nServerMode);
     m_screen.StartLoad([this] {
         m_screen.SetUpdateLock(1);
-        m_data.TableBridge().Request(*m_screen.HintKind(), m_data.ItemDbPath());
+        m_data.TableBridge().Request(*m_screen.HintKind(), m_data.ItemDbPath(), TakeQuery());
     });
 }
 
@@ -262,7 +262,7 @@ void CScreenSwitch::SetUpPreset()
     m_parts.layout.ShowPanels(ScreenSetUp::Preset, m_nServerMode);
     m_screen.StartLoad([this] {
         m_screen.SetUpdateLock(1);
-        m_data.TableBridge().Request(DataKind::Preset, m_data.ItemDbPath());
+        m_data.TableBridge().Request(DataKind::Preset, m_data.ItemDbPath(), TakeQuery());
     });
     m_screen.Form().Invalidate();
     m_parts.presetKeys.SetSheetFrame(TRUE);
@@ -273,21 +273,21 @@ void CScreenSwitch::SetUpScaleInfo()
 {
     m_screen.SetUpdateLock(1);
     m_parts.layout.ShowPanels(ScreenSetUp::ScaleInfo, m_nServerMode);
-    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScaleInfo(""); });
+    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScaleInfo(TakeQuery(), ""); });
 }
 
 void CScreenSwitch::SetUpScaleRootInfo()
 {
     m_screen.SetUpdateLock(1);
     m_parts.layout.ShowPanels(ScreenSetUp::ScaleRootInfo, m_nServerMode);
-    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScaleRootInfo(""); });
+    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScaleRootInfo(TakeQuery(), ""); });
 }
 
 void CScreenSwitch::SetUpScaleReg()
 {
     m_screen.SetUpdateLock(1);
     m_parts.layout.ShowPanels(ScreenSetUp::ScaleReg, m_nServerMode);
-    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScales(""); });
+    m_screen.StartLoad([this] { m_parts.scales.Register().SelectScales(TakeQuery(), ""); });
 }
 
 // The totals of the screen's number; the caption follows the language.
@@ -301,7 +301,7 @@ void CScreenSwitch::SetUpResults()
         korean ? kind->koreanCaption : kind->englishCaption, korean ? kind->koreanTip : kind->englishCaption);
     m_screen.Form().Invalidate();
     m_parts.layout.ShowResultPanels(kind->kind);
-    m_parts.results.RequestResults(kind->kind);
+    m_parts.results.RequestResults(kind->kind, TakeQuery());
 }
 
 void CScreenSwitch::SetUpUsers()
@@ -309,7 +309,7 @@ void CScreenSwitch::SetUpUsers()
     m_parts.layout.SetCaption(InfoOf(Screen::Management).caption, "User Management.");
     m_screen.Form().Invalidate();
     m_parts.layout.ShowPanels(ScreenSetUp::Users, m_nServerMode);
-    m_parts.users.RequestManagers();
+    m_parts.users.RequestManagers(TakeQuery());
 }
 
 void CScreenSwitch::SetUpUserLabel()
@@ -317,5 +317,6 @@ void CScreenSwitch::SetUpUserLabel()
     m_screen.Form().Invalidate();
     m_parts.layout.ShowPanels(ScreenSetUp::UserLabel, m_nServerMode);
     m_screen.SetUpdateLock(1);
-    m_screen.StartLoad([this] { m_data.TableBridge().Request(DataKind::UserLabel, m_data.ItemDbPath()); });
+    m_screen.StartLoad(
+        [this] { m_data.TableBridge().Request(DataKind::UserLabel, m_data.ItemDbPath(), TakeQuery()); });
 }

@@ -13,6 +13,7 @@
 // database interfaces and the shell's CWorkScreen (the log-in flag), and reaches the parts a set-up uses. UI
 // thread.
 
+#include "db/db_query.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
 #include "platform/wnd/core/cmdtarget.h"
@@ -68,10 +69,13 @@ private:
     LRESULT OnStoreReplaced(WPARAM wParam, LPARAM lParam);
     using SetUp = void (CScreenSwitch::*)();
     static SetUp SetUpOf(ScreenSetUp setUp);
-    // Returns the query word.
-    CString TakeScreenWords(CCalvornView* left, LPARAM hint, void* hintObject);
+    // Takes the screen's query too (m_query).
+    void TakeScreenWords(CCalvornView* left, LPARAM hint, void* hintObject);
     void ResetScreenState();
-    void SetKindWord(const ScreenInfo& screen, const CString& query);
+    void SetKindWord(const ScreenInfo& screen);
+    // The screen's query for the set-up's load, taken: a second load of the
+    // same switch has none.
+    DbQuery TakeQuery();
     static void SplitRightPane();
 
     void SetUpCommSetup();
@@ -97,4 +101,6 @@ private:
     // The left pane's server mode, taken at each switch: the
     // synchronisation buttons show in it.
     int m_nServerMode = 0;
+    // The query the switch brought, until the set-up's load takes it.
+    DbQuery m_query;
 };

@@ -130,28 +130,26 @@ void CTableBridge::ClearRowBuffer()
 
 // ---- Senders ---------------------------------------------------------------------
 
-CString CTableBridge::TakeUserWhere(CString& requestName, const char* prefix) const
+CString CTableBridge::UserWhere(const DbQuery& query, const char* prefix)
 {
-    const CMailboxDlg::Query query = m_data.DbMailbox().TakeQuery();
-    requestName = query.name;
     if (query.user == kAdministratorId)
         return "";
     return CString(prefix) + "[mg_id] = " + SqlLiteral(query.user);
 }
 
-void CTableBridge::SendSelect(const CString& databasePath, const CString& sql, const CString& requestName)
+void CTableBridge::SendSelect(const CString& databasePath, const CString& sql, const QueryName& name)
 {
     CItemDbWorker* worker = &m_data.ItemWorker();
     GiveOlderStoreOwnSalt(databasePath);
     worker->OpenDatabase(databasePath);
     m_loaded = { databasePath, worker->OpenedFile(), false };
-    worker->SendNamed(requestName, sql);
+    worker->Send(name, sql);
 }
 
-void CTableBridge::Request(DataKind kind, CString databasePath, CString columnList)
+void CTableBridge::Request(DataKind kind, CString databasePath, const DbQuery& query, CString columnList)
 {
     if (IsResultRead(kind)) {
-        RequestResults(kind, databasePath, columnList);
+        RequestResults(kind, databasePath, query, columnList);
         return;
     }
     const CString defaultColumns = DefaultColumns(kind, m_screen.Language() == 3);
@@ -164,8 +162,7 @@ void CTableBridge::Request(DataKind kind, CString databasePath, CString columnLi
         m_nHasSalePrice = m_nHasSaleDay = m_nSalePriceIndex = m_nSaleDayIndex = 0;
     if (kind == DataKind::UserLabel)
         m_nSkippedIndex = 0;
-    CString name;
-    CString where = TakeUserWhere(name, " WHERE ");
+    CString where = UserWhere(query, " WHERE ");
     if (kind == DataKind::Preset) {
         const CString page = CString::Formatted("[%s] = '%d'", kPresetPage, m_presetKeys.GetPage());
         where = where.IsEmpty() ? " WHERE " + page : where + " AND " + page;
@@ -173,7 +170,7 @@ void CTableBridge::Request(DataKind kind, CString databasePath, CString columnLi
     CString columns = columnList;
     if (columns.IsEmpty())
         columns = defaultColumns;
-    SendSelect(databasePath, "SELECT " + columns + " FROM [" + ItemTableOf(kind) + "]" + where, name);
+    SendSelect(databasePath, "SELECT " + columns + " FROM [" + ItemTableOf(kind) + "]" + where, query.name);
 }
 
 // ---- Readers ---------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "db/db_query.h"
 #include "db/db_request.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
@@ -79,11 +80,11 @@ public:
     CTableBridge& operator=(const CTableBridge&) = delete;
 
     // Sends the SELECT of a kind's table (a short table, presets of the
-    // current page, user labels or a sales-total kind): the request name and
-    // the user id are in the screen's mailbox (1003, 1002). columnList ""
-    // takes the kind's default list. Throws the database's exception when the
-    // file does not open.
-    void Request(DataKind kind, CString databasePath, CString columnList = "");
+    // current page, user labels or a sales-total kind) under the screen's
+    // query: its request, and its user's rows (every row for the
+    // administrator). columnList "" takes the kind's default list. Throws the
+    // database's exception when the file does not open.
+    void Request(DataKind kind, CString databasePath, const DbQuery& query, CString columnList = "");
 
     // Row readers: the header row names the columns, each later row becomes
     // a grid row "List n"; each answers the worker.
@@ -133,8 +134,8 @@ public:
 
     // The users screen (table_bridge_users.cpp): the manager list of list
     // 1053 and the statements that register or delete a manager. Only the
-    // administrator's request is sent: FALSE when none was.
-    BOOL RequestManagers(CString databasePath, CString columnList);
+    // administrator's query is sent: FALSE when none was.
+    BOOL RequestManagers(const DbQuery& query, CString databasePath, CString columnList);
     void OnPlainRow(CString rowText);
     void InsertManager(CString sql, CString databasePath);
     // FALSE when the database did not open or the DELETE failed (told).
@@ -147,14 +148,14 @@ private:
     int TakeReplyRow(const CString& rowText);
     // The grid row "List n" inserted at the next row's place; its index.
     int InsertListRow();
-    // The screen's query taken from the mailbox: its request's name, and the
-    // user's condition (prefix and [mg_id], none for the administrator).
-    // SendSelect opens the database and starts the worker on sql under the
-    // query's name.
-    void SendSelect(const CString& databasePath, const CString& sql, const CString& requestName);
-    CString TakeUserWhere(CString& requestName, const char* prefix) const;
+    // The condition of the query's user (prefix and [mg_id], none for the
+    // administrator). SendSelect opens the database and starts the worker on
+    // sql under the query's request.
+    void SendSelect(const CString& databasePath, const CString& sql, const QueryName& name);
+    static CString UserWhere(const DbQuery& query, const char* prefix);
     void ShortTableRow(const CString& rowText, std::initializer_list<const char*> koreanTitles);
-    void RequestResults(DataKind read, const CString& databasePath, const CString& columnList);
+    void RequestResults(
+        DataKind read, const CString& databasePath, const DbQuery& query, const CString& columnList);
     void WriteItemHeader();
     void WriteItemData();
     void Acknowledge();

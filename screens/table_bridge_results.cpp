@@ -12,17 +12,17 @@
 #include "screens/table_bridge.h"
 #include "screens/work_screen_context.h"
 
-void CTableBridge::RequestResults(DataKind read, const CString& databasePath, const CString& columnList)
+void CTableBridge::RequestResults(
+    DataKind read, const CString& databasePath, const DbQuery& query, const CString& columnList)
 {
     m_nColumnCount = m_nNextRow = m_nRowsReceived = 0;
     ClearRowBuffer();
     const ResultKind* kind = FindResultKind(read);
-    CString name;
-    const CString where = TakeUserWhere(name, " WHERE ");
+    const CString where = UserWhere(query, " WHERE ");
     const CString columns = columnList.IsEmpty() ? ResultColumnList(*kind) : columnList;
     // The rows' titles.
     m_resultRead = read;
-    SendSelect(databasePath, "SELECT " + columns + " FROM [" + kind->table + "]" + where, name);
+    SendSelect(databasePath, "SELECT " + columns + " FROM [" + kind->table + "]" + where, query.name);
 }
 
 void CTableBridge::OnResultRow(CString rowText)

@@ -167,8 +167,7 @@ LRESULT CTableLoad::OnDbQueryDone(WPARAM outcome, LPARAM)
     switch (EndLoad(outcome)) {
     case LoadEnd::ManagersChanged:
         // The manager list is read afresh.
-        m_data.DbMailbox().PutQuery(DbRequest::ManagersRead, m_screen.UserId());
-        m_users.RequestManagers();
+        m_users.RequestManagers({ DbRequest::ManagersRead, m_screen.UserId() });
         break;
     case LoadEnd::ResultsLoaded:
         m_resultsLoaded();

@@ -50,11 +50,11 @@ void CUsersScreen::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_WORK_USER_GROUP, m_group);
 }
 
-void CUsersScreen::RequestManagers()
+void CUsersScreen::RequestManagers(const DbQuery& query)
 {
-    m_screen.StartLoad([this] {
+    m_screen.StartLoad([&] {
         // Nothing is asked for other managers: no reply will clear a lock.
-        if (m_data.TableBridge().RequestManagers(kManagerDatabase, ""))
+        if (m_data.TableBridge().RequestManagers(query, kManagerDatabase, ""))
             m_screen.SetUpdateLock(1);
     });
 }

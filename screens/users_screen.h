@@ -33,9 +33,9 @@ public:
     void DoDataExchange(CDataExchange* dx);
     // The panel controls it owns, with their groups and captions.
     static std::span<const PanelControl> PanelControls();
-    // The manager list read afresh with the words in the mailbox; the lock
-    // is held only while a request is out (none goes for other managers).
-    void RequestManagers();
+    // The manager list read afresh under query; the lock is held only while
+    // a request is out (none goes for other managers).
+    void RequestManagers(const DbQuery& query);
     // CManagerList: the list as the table bridge fills it.
     void ClearUserIds() override;
     void AddUserId(const CString& id) override;

@@ -89,6 +89,15 @@
 #     spells a sale column's title ("SALE_KIND" ..., or the "SALE_" prefix)
 #     as a string, nor compares a text with a descriptor's title
 #     (x.title == ..., ... == x->title).
+# 19. The screen's query is a value end to end (db/db_query.h): the public
+#     operations of the request worker (CDbRequestWorker) and of the mailbox
+#     (CMailboxDlg) take no request name as text (a CString parameter named
+#     ...name or ...Name), and no code outside db/ calls a door by name
+#     (...Named(...)).
+# 20. The mailbox's edits are its own: no public section of CMailboxDlg
+#     declares the edits or their text operations (Text, TakeText, SetText,
+#     Edit, a CEdit), nor one of CDbRequestWorker the wake (SetEvent). The
+#     compiler then keeps every write of the edits inside db/.
 # Prints one line per finding and exits 1 when there is any; --list also
 # prints every class's count.
 set -euo pipefail
@@ -564,6 +573,35 @@ for folder in [f for f in CODE_FOLDERS if f != "db"]:
         for m in TITLE_COMPARED.finditer(text):
             findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: finds a column by comparing its title"
                             " (db/item_columns.h maps a title to its descriptor)")
+
+# 19 and 20: the query a value, the mailbox's edits private.
+DOORS = {
+    "CDbRequestWorker": (pathlib.Path("db/db_request_worker.h"), re.compile(r"\bSetEvent\s*\(")),
+    "CMailboxDlg": (pathlib.Path("db/mailbox_dlg.h"), re.compile(r"\b(?:Text|TakeText|SetText|Edit)\s*\(|\bCEdit\b")),
+}
+NAME_AS_TEXT = re.compile(r"\bCString\s*[&*]?\s*\w*[Nn]ame\s*[,)=]")
+for name, (path, edits) in DOORS.items():
+    text = strip(path.read_text(encoding="utf-8"))
+    m = re.search(r"\bclass\s+" + name + r"\b[^;{]*\{", text)
+    if not m:
+        findings.append(f"{path}: {name} not found")
+        continue
+    body = text[m.end() : matching(text, m.end() - 1) - 1]
+    for statement in public_statements(body, "class"):
+        s = " ".join(statement.split())
+        if NAME_AS_TEXT.search(s):
+            findings.append(f"{path}: {name} takes a request name as text: {s}")
+        if edits.search(s):
+            findings.append(f"{path}: {name} has a public mailbox edit or wake: {s}")
+NAMED_DOOR = re.compile(r"\b\w+Named\s*\(")
+for folder in [f for f in CODE_FOLDERS if f != "db"] + ["bench", "tools"]:
+    for path in sorted(pathlib.Path(folder).rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        text = strip_kept_lines(path.read_text(encoding="utf-8"))
+        for m in NAMED_DOOR.finditer(text):
+            findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: hands a query by name: {m.group(0)}"
+                            " (db/db_query.h: the query is a value)")
 
 for finding in findings:
     print(finding)

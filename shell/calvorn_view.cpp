@@ -319,11 +319,9 @@ BOOL CCalvornView::IsManagerWorkerIdle() const
     return !m_pManagerWorker->IsDatabaseOpen() && !m_pManagerWorker->IsRequestInFlight() ? TRUE : FALSE;
 }
 
-void CCalvornView::TakeNavigation(CString& query, CString& user)
+DbQuery CCalvornView::TakeNavigation()
 {
-    const CMailboxDlg::Query taken = m_mailbox.TakeQuery();
-    query = taken.name;
-    user = taken.user;
+    return m_mailbox.TakeQuery();
 }
 
 CString CCalvornView::TakeUserWord()

@@ -83,9 +83,9 @@ public:
     BOOL IsManagerWorkerIdle() const;
     // The mailbox shared with the manager worker and the work screens.
     CMailboxDlg& Mailbox() { return m_mailbox; }
-    // Moves the navigation words (query name and user id) out of the
-    // mailbox, leaving it empty.
-    void TakeNavigation(CString& query, CString& user);
+    // Moves the navigation words (the screen's query: its request and the
+    // user id) out of the mailbox, leaving it empty.
+    DbQuery TakeNavigation();
     // Moves only the user id out of the mailbox; the query name stays.
     CString TakeUserWord();
 

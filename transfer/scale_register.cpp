@@ -4,7 +4,6 @@
 
 #include "db/db_messages.h"
 #include "db/item_db_worker.h"
-#include "db/mailbox_dlg.h"
 #include "db/reply_row.h"
 #include "db/sql_text.h"
 #include "db/store_paths.h"
@@ -43,55 +42,43 @@ BOOL CScaleRegister::IsRecordKey(const CString& key)
     return TRUE;
 }
 
-CString CScaleRegister::TakeRequest(CString& requestName)
-{
-    const CMailboxDlg::Query query = m_pOwner->GetDbMailbox()->TakeQuery();
-    requestName = query.name;
-    return query.user;
-}
-
-void CScaleRegister::StartRead(const char* database, const CString& requestName, const CString& sql)
+void CScaleRegister::StartRead(const char* database, const QueryName& name, const CString& sql)
 {
     CItemDbWorker* worker = m_pOwner->GetItemWorker();
     worker->OpenDatabase(database);
-    worker->SendNamed(requestName, sql);
+    worker->Send(name, sql);
 }
 
-void CScaleRegister::SelectScales(const CString& columns)
+void CScaleRegister::SelectScales(const DbQuery& query, const CString& columns)
 {
-    CString name;
-    const CString managerId = TakeRequest(name);
     BeginRows();
     const CString list = columns.IsEmpty() ? CString(kRegisterColumns) : columns;
-    StartRead(kManagerDatabase, name, ScaleRegisterSql(list, managerId));
+    StartRead(kManagerDatabase, query.name, ScaleRegisterSql(list, query.user));
 }
 
-void CScaleRegister::SelectScaleAddress(const CString&, const CString& columns, Transport mode)
+void CScaleRegister::SelectScaleAddress(
+    const DbQuery& query, const CString&, const CString& columns, Transport mode)
 {
-    CString name;
-    const CString managerId = TakeRequest(name);
     BeginRows();
     const CString list = !columns.IsEmpty()
         ? columns
         : CString(mode == Transport::Ethernet ? kAddressColumns : kScaleIdColumns);
-    StartRead(kManagerDatabase, name, ScaleRegisterSql(list, managerId));
+    StartRead(kManagerDatabase, query.name, ScaleRegisterSql(list, query.user));
 }
 
-void CScaleRegister::SelectScaleRootInfo(const CString& columns)
+void CScaleRegister::SelectScaleRootInfo(const DbQuery& query, const CString& columns)
 {
-    const CString name = m_pOwner->GetDbMailbox()->TakeQuery().name;
     BeginRows();
     const CString list = (columns.IsEmpty() ? CString(kRootInfoColumns) : columns) + ", [ID]";
-    StartRead(kScaleSettingsDatabase, name, "SELECT " + list + " FROM [Scale_Root_Info]");
+    StartRead(kScaleSettingsDatabase, query.name, "SELECT " + list + " FROM [Scale_Root_Info]");
 }
 
-void CScaleRegister::SelectScaleInfo(const CString& columns)
+void CScaleRegister::SelectScaleInfo(const DbQuery& query, const CString& columns)
 {
-    const CString name = m_pOwner->GetDbMailbox()->TakeQuery().name;
     BeginRows();
     const CString list
         = (columns.IsEmpty() ? CString(kInfoColumns) : columns) + ", [PriceUnit], [PassWord], [VAT], [ID]";
-    StartRead(kScaleSettingsDatabase, name, "SELECT " + list + " FROM [Scale_Info]");
+    StartRead(kScaleSettingsDatabase, query.name, "SELECT " + list + " FROM [Scale_Info]");
 }
 
 int CScaleRegister::SplitFields(const CString& row)
@@ -184,42 +171,38 @@ void CScaleRegister::FillScaleInfoGrid(const CString& row)
     FillSettingsGrid(row);
 }
 
-void CScaleRegister::RunWrite(const CString& sql)
+void CScaleRegister::RunWrite(DbRequest request, const CString& sql)
 {
     CItemDbWorker* worker = m_pOwner->GetItemWorker();
-    // The request is the screen's query (its name as written), the text sql.
-    const CString name = m_pOwner->GetDbMailbox()->TakeQuery().name;
     worker->OpenDatabase(kManagerDatabase);
-    worker->RunNamed(name, sql);
+    worker->Run(request, sql);
 }
 
 void CScaleRegister::UpdateScale(const CString& number, const CString& name, const CString& ip,
     const CString& scaleId, const CString& managerId, const CString& key)
 {
-    if (!IsRecordKey(key)) {
-        m_pOwner->GetItemWorker()->ClearRequestName();
+    if (!IsRecordKey(key))
         return;
-    }
-    RunWrite(CString::Formatted("UPDATE [ScaleMG] SET [scale_num] = '%s', [scale_name] = '%s', [ip] = '%s', "
-                                "[com_port] = '%s', [mg_id] = '%s' WHERE [ID] = %s",
-        SqlEscape(number).GetString(), SqlEscape(name).GetString(), SqlEscape(ip).GetString(),
-        SqlEscape(scaleId).GetString(), SqlEscape(managerId).GetString(), key.GetString()));
+    RunWrite(DbRequest::ScaleUpdate,
+        CString::Formatted("UPDATE [ScaleMG] SET [scale_num] = '%s', [scale_name] = '%s', [ip] = '%s', "
+                           "[com_port] = '%s', [mg_id] = '%s' WHERE [ID] = %s",
+            SqlEscape(number).GetString(), SqlEscape(name).GetString(), SqlEscape(ip).GetString(),
+            SqlEscape(scaleId).GetString(), SqlEscape(managerId).GetString(), key.GetString()));
 }
 
 void CScaleRegister::InsertScale(const CString& number, const CString& name, const CString& ip,
     const CString& scaleId, const CString& managerId)
 {
-    RunWrite(CString::Formatted("INSERT INTO [ScaleMG]([scale_num], [scale_name], [ip], [com_port],[mg_id]) "
-                                "VALUES('%s', '%s', '%s', '%s', '%s')",
-        SqlEscape(number).GetString(), SqlEscape(name).GetString(), SqlEscape(ip).GetString(),
-        SqlEscape(scaleId).GetString(), SqlEscape(managerId).GetString()));
+    RunWrite(DbRequest::ScaleInsert,
+        CString::Formatted("INSERT INTO [ScaleMG]([scale_num], [scale_name], [ip], [com_port],[mg_id]) "
+                           "VALUES('%s', '%s', '%s', '%s', '%s')",
+            SqlEscape(number).GetString(), SqlEscape(name).GetString(), SqlEscape(ip).GetString(),
+            SqlEscape(scaleId).GetString(), SqlEscape(managerId).GetString()));
 }
 
 void CScaleRegister::DeleteScale(const CString& key)
 {
-    if (!IsRecordKey(key)) {
-        m_pOwner->GetItemWorker()->ClearRequestName();
+    if (!IsRecordKey(key))
         return;
-    }
-    RunWrite("DELETE FROM [ScaleMG] WHERE [ID] = " + key);
+    RunWrite(DbRequest::ScaleDelete, "DELETE FROM [ScaleMG] WHERE [ID] = " + key);
 }

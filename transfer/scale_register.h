@@ -24,14 +24,15 @@ public:
 
     void SetOwnerView(CScaleRegisterHost* owner) { m_pOwner = owner; }
 
-    // Reads. Each takes the request name and the manager id from the mailbox
-    // (request edit, SQL edit), opens its database and starts the worker.
-    void SelectScales(const CString& columns) override;
+    // Reads. Each opens its database and starts the worker under the
+    // query's request; the register's reads keep the query's manager's scales.
+    void SelectScales(const DbQuery& query, const CString& columns) override;
     // databasePath is not used: the register lives in Manager.mdb. Ethernet
     // reads the scales' addresses, Serial their scale IDs.
-    void SelectScaleAddress(const CString& databasePath, const CString& columns, Transport mode) override;
-    void SelectScaleRootInfo(const CString& columns) override;
-    void SelectScaleInfo(const CString& columns) override;
+    void SelectScaleAddress(
+        const DbQuery& query, const CString& databasePath, const CString& columns, Transport mode) override;
+    void SelectScaleRootInfo(const DbQuery& query, const CString& columns) override;
+    void SelectScaleInfo(const DbQuery& query, const CString& columns) override;
 
     // Row handlers.
     void SplitRows(const CString& row) override;
@@ -39,9 +40,8 @@ public:
     void FillScaleRootInfoGrid(const CString& row) override;
     void FillScaleInfoGrid(const CString& row) override;
 
-    // Writes through the worker's ExecuteRequest, under the request name in
-    // the mailbox. Texts are quoted; a key that is not a whole number
-    // changes nothing.
+    // Writes through the worker's ExecuteRequest, each under its request.
+    // Texts are quoted; a key that is not a whole number changes nothing.
     void UpdateScale(const CString& number, const CString& name, const CString& ip, const CString& scaleId,
         const CString& managerId, const CString& key) override;
     void InsertScale(const CString& number, const CString& name, const CString& ip, const CString& scaleId,
@@ -57,11 +57,8 @@ public:
     void BeginRows() { m_nRowCount = m_nColumnCount = m_nGridRow = 0; }
 
 private:
-    // The manager id of the register reads, taking the request name and the
-    // manager id from the mailbox.
-    CString TakeRequest(CString& requestName);
-    void StartRead(const char* database, const CString& requestName, const CString& sql);
-    void RunWrite(const CString& sql);
+    void StartRead(const char* database, const QueryName& name, const CString& sql);
+    void RunWrite(DbRequest request, const CString& sql);
     // Splits row into m_fields; the number of values.
     int SplitFields(const CString& row);
     void Acknowledge();

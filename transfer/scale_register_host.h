@@ -4,6 +4,7 @@
 // dialog use of the work screen; CScaleRegisterPort is what the work screen
 // uses of the register (CScaleRegister, or a test's stand-in). UI thread.
 
+#include "db/db_query.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
 #include "transfer/comm_settings.h"
@@ -11,7 +12,6 @@
 class CGridCtrl;
 class CItemDbWorker;
 class CListCtrl;
-class CMailboxDlg;
 class CWnd;
 
 // Sent to the work screen after a mode change: wParam 1 Ethernet, 2 serial.
@@ -22,9 +22,8 @@ public:
     // The work screen's window: target of the worker's replies and of the
     // dialog's WM_COMMMODE_CHANGED.
     virtual CWnd* GetHostWindow() = 0;
-    // The item database worker and the database mailbox (dialog 132).
+    // The item database worker (its mailbox is dialog 132).
     virtual CItemDbWorker* GetItemWorker() = 0;
-    virtual CMailboxDlg* GetDbMailbox() = 0;
     // The grid of the scale settings screens and the scale list 900 of the
     // register screen.
     virtual CGridCtrl* GetGrid() = 0;
@@ -51,19 +50,23 @@ protected:
 class CScaleRegisterPort {
 public:
     // Loads started by the screen switch, the settings reader and the
-    // communication commands; the request name and the manager id are in the
-    // work screen's mailbox. An empty column list reads the default columns.
-    virtual void SelectScaleInfo(const CString& columns) = 0;
-    virtual void SelectScaleRootInfo(const CString& columns) = 0;
-    virtual void SelectScales(const CString& columns) = 0;
-    virtual void SelectScaleAddress(const CString& databasePath, const CString& columns, Transport mode) = 0;
+    // communication commands, under the screen's query (its request and the
+    // manager whose scales are read). An empty column list reads the default
+    // columns.
+    virtual void SelectScaleInfo(const DbQuery& query, const CString& columns) = 0;
+    virtual void SelectScaleRootInfo(const DbQuery& query, const CString& columns) = 0;
+    virtual void SelectScales(const DbQuery& query, const CString& columns) = 0;
+    virtual void SelectScaleAddress(
+        const DbQuery& query, const CString& databasePath, const CString& columns, Transport mode)
+        = 0;
     // Reply rows of those loads; each answers "Report" itself.
     virtual void SplitRows(const CString& row) = 0;
     virtual void FillScaleInfoGrid(const CString& row) = 0;
     virtual void FillScaleRootInfoGrid(const CString& row) = 0;
     virtual void FillScaleList(const CString& row) = 0;
-    // Register writes: the request name is in the mailbox; each runs at once
-    // and ends with the worker's done message.
+    // Register writes, each under its own request (Scale_Update,
+    // Scale_Insert, Scale_Insert_Delete); each runs at once and ends with the
+    // worker's done message.
     virtual void UpdateScale(const CString& number, const CString& name, const CString& ip,
         const CString& scaleId, const CString& managerId, const CString& key)
         = 0;

@@ -16,6 +16,7 @@
 #include "platform/wnd/core/sync.h"
 #include "platform/wnd/core/wnd.h"
 #include "tests/support/db_lock.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/store_fault.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_pump.h"
@@ -72,10 +73,10 @@ public:
     // Sends a request through the mailbox, as the views do.
     void Request(const char* name, const char* sql, const std::string& path)
     {
-        m_mailbox.SetText(IDC_MAILBOX_NAME, name);
-        m_mailbox.SetText(IDC_MAILBOX_TEXT, sql);
+        MailboxProbe::SetText(m_mailbox, IDC_MAILBOX_NAME, name);
+        MailboxProbe::SetText(m_mailbox, IDC_MAILBOX_TEXT, sql);
         m_worker->OpenDatabase(path.c_str());
-        m_worker->SetEvent();
+        MailboxProbe::Wake(*m_worker);
     }
 
     bool WaitForDone(DWORD timeoutMs = kDeadlineMs)
@@ -114,8 +115,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message >= WM_MGRQUERY_ROW && message <= WM_DBQUERY_DONE) {
-            m_replies.push_back({ message, m_mailbox.Text(IDC_MAILBOX_NAME).Str(),
-                m_mailbox.Text(IDC_MAILBOX_TEXT).Str(), wParam });
+            m_replies.push_back({ message, MailboxProbe::Text(m_mailbox, IDC_MAILBOX_NAME).Str(),
+                MailboxProbe::Text(m_mailbox, IDC_MAILBOX_TEXT).Str(), wParam });
             const bool done = message == WM_MGRQUERY_DONE || message == WM_DBQUERY_DONE;
             m_zeroParams = m_zeroParams && (done || wParam == 0) && lParam == 0;
             if (m_onReply)
@@ -126,8 +127,8 @@ public:
                 if (m_typedAnswer) {
                     m_worker->Acknowledge();
                 } else {
-                    m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-                    m_worker->SetEvent();
+                    MailboxProbe::SetText(m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+                    MailboxProbe::Wake(*m_worker);
                 }
             }
             if (done)
@@ -174,8 +175,9 @@ protected:
     }
     static std::string Edits(const CMailboxDlg& mailbox)
     {
-        return mailbox.Text(IDC_MAILBOX_NAME).Str() + "|" + mailbox.Text(IDC_MAILBOX_TEXT).Str() + "|"
-            + mailbox.Text(IDC_MAILBOX_MARKER).Str();
+        return MailboxProbe::Text(mailbox, IDC_MAILBOX_NAME).Str() + "|"
+            + MailboxProbe::Text(mailbox, IDC_MAILBOX_TEXT).Str() + "|"
+            + MailboxProbe::Text(mailbox, IDC_MAILBOX_MARKER).Str();
     }
 
     static std::vector<UINT> Messages(const TestOwner& owner)
@@ -295,17 +297,17 @@ TEST_F(WorkerTest, BetweenRowsOnlyReportReleasesTheWorker)
         owner.m_acknowledge = false;
         owner.Request("Item_Read", "SELECT [item_num] FROM [Item] ORDER BY [ID]", m_items);
         ASSERT_TRUE(AfxPumpUntil([&] { return owner.m_replies.size() == 1; }, kDeadlineMs));
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, word);
-        owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, "SELECT [mg_id] FROM [Item]");
-        worker.SetEvent();
-        ASSERT_TRUE(
-            AfxPumpUntil([&] { return owner.m_mailbox.Text(IDC_MAILBOX_NAME).IsEmpty(); }, kDeadlineMs))
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, word);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, "SELECT [mg_id] FROM [Item]");
+        MailboxProbe::Wake(worker);
+        ASSERT_TRUE(AfxPumpUntil(
+            [&] { return MailboxProbe::Text(owner.m_mailbox, IDC_MAILBOX_NAME).IsEmpty(); }, kDeadlineMs))
             << word;
         EXPECT_EQ(owner.m_replies.size(), 1u) << word;
         EXPECT_EQ(worker.GetReportFlag(), 0) << word;
         owner.m_acknowledge = true;
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-        worker.SetEvent();
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+        MailboxProbe::Wake(worker);
         ASSERT_TRUE(owner.WaitForDone()) << word;
         ASSERT_EQ(owner.m_replies.size(), 4u) << word;
         EXPECT_EQ(owner.m_replies[1].text, Row({ "1" })) << word;
@@ -321,7 +323,10 @@ TEST_F(WorkerTest, TheDoneReportIsTakenOutOfTheMailbox)
     owner.Request("Item_Read", "SELECT [item_num] FROM [Item] WHERE [item_num] = '2'", m_items);
     ASSERT_TRUE(owner.WaitForDone());
     EXPECT_TRUE(AfxPumpUntil(
-        [&] { return worker.GetReportFlag() == 1 && owner.m_mailbox.Text(IDC_MAILBOX_NAME).IsEmpty(); },
+        [&] {
+            return worker.GetReportFlag() == 1
+                && MailboxProbe::Text(owner.m_mailbox, IDC_MAILBOX_NAME).IsEmpty();
+        },
         kDeadlineMs))
         << Edits(owner.m_mailbox);
     // The answer emptied, the worker idles: nothing more happens to the mailbox.
@@ -338,13 +343,13 @@ TEST_F(WorkerTest, TheDoneWaitKeepsWaitingUntilReport)
     owner.Request("Manager_Read", "SELECT [mg_id] FROM [Manager] WHERE [mg_id] = 'kim'", m_managers);
     ASSERT_TRUE(owner.WaitForDone());
     // A wake-up with an empty edit 1003 is not the answer.
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, "");
-    worker.SetEvent();
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, "");
+    MailboxProbe::Wake(worker);
     EXPECT_TRUE(MailboxStaysAsItIs(owner.m_mailbox));
     EXPECT_EQ(worker.GetReportFlag(), 0);
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-    owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, "vexo");
-    worker.SetEvent();
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, "vexo");
+    MailboxProbe::Wake(worker);
     ASSERT_TRUE(AfxPumpUntil([&] { return worker.GetReportFlag() == 1; }, kDeadlineMs));
     EXPECT_EQ(Edits(owner.m_mailbox), "|vexo|");
     EXPECT_EQ(owner.m_replies.size(), 2u);
@@ -392,8 +397,8 @@ TEST_F(WorkerTest, ExecuteRequestShowsTheErrorAndSendsDoneWithTheName)
     CItemDbWorker worker;
     owner.Attach(&worker);
     owner.m_directExecute = true;
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, "Item_Update");
-    owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, "UPDATE [Item] SET [nope] = '1'");
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, "Item_Update");
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, "UPDATE [Item] SET [nope] = '1'");
     worker.OpenDatabase(m_items.c_str());
     worker.ExecuteRequest();
     EXPECT_EQ(Messages(owner), std::vector<UINT> { WM_DBQUERY_DONE });
@@ -479,8 +484,8 @@ TEST_F(WorkerTest, TheDoneMessageTellsWhetherTheStatementChangedARow)
             WPARAM returned = kDbDoneOk;
             if (direct) {
                 owner.m_directExecute = true;
-                owner.m_mailbox.SetText(IDC_MAILBOX_NAME, "Item_Update");
-                owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, c.sql);
+                MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, "Item_Update");
+                MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, c.sql);
                 worker.OpenDatabase(m_items.c_str());
                 returned = worker.ExecuteRequest();
             } else {
@@ -513,15 +518,15 @@ TEST_F(WorkerTest, ARequestIsInFlightFromItsEventUntilItsDoneIsAnswered)
     EXPECT_TRUE(worker.IsRequestInFlight());
     ASSERT_TRUE(owner.WaitForDone());
     EXPECT_TRUE(worker.IsRequestInFlight()); // the done message is not answered
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-    worker.SetEvent();
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+    MailboxProbe::Wake(worker);
     ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs));
 
     // A stray wake-up is over once the worker has looked at the mailbox; it
     // counts from the wake-up on, however soon the worker runs, every time.
     for (int i = 0; i < 50; ++i) {
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-        worker.SetEvent();
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+        MailboxProbe::Wake(worker);
         EXPECT_TRUE(worker.IsRequestInFlight()) << i;
         ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs)) << i;
     }
@@ -530,15 +535,15 @@ TEST_F(WorkerTest, ARequestIsInFlightFromItsEventUntilItsDoneIsAnswered)
     // finds it: its statement stays in the mailbox, nothing is replied.
     const std::size_t replies = owner.m_replies.size();
     for (const char* note : { "ITEM_REV", "User_Label_Insert" }) {
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, note);
-        owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, "DELETE FROM [Item]");
-        worker.SetEvent();
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, note);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, "DELETE FROM [Item]");
+        MailboxProbe::Wake(worker);
         ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs)) << note;
-        EXPECT_EQ(owner.m_mailbox.Text(IDC_MAILBOX_NAME), note);
-        EXPECT_EQ(owner.m_mailbox.Text(IDC_MAILBOX_TEXT), "DELETE FROM [Item]");
+        EXPECT_EQ(MailboxProbe::Text(owner.m_mailbox, IDC_MAILBOX_NAME), note);
+        EXPECT_EQ(MailboxProbe::Text(owner.m_mailbox, IDC_MAILBOX_TEXT), "DELETE FROM [Item]");
     }
     EXPECT_EQ(owner.m_replies.size(), replies);
-    owner.m_mailbox.SetText(IDC_MAILBOX_NAME, "");
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, "");
 
     // Each wait starts with no answer counted: the header is answered, the
     // first row is not.
@@ -577,9 +582,9 @@ TEST_F(WorkerTest, HandleInsertReadRoutesTheFirstRowByRequestName)
     for (const char* name :
         { "Item_Insert_Read", "User_Label_Insert_Read", "Scale_Root_Information_Insert_read",
             "Scale_Root_Information_Insert_Read", "Land_Add_Update_Insert_Read" }) {
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, name);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, name);
         worker.HandleInsertRead(sql);
-        EXPECT_EQ(owner.m_mailbox.Text(IDC_MAILBOX_NAME), name);
+        EXPECT_EQ(MailboxProbe::Text(owner.m_mailbox, IDC_MAILBOX_NAME), name);
     }
     worker.HandleInsertRead("SELECT [ID] FROM [Item] WHERE [item_num] = '-1'");
     EXPECT_TRUE(m_boxes.Records().empty());
@@ -624,18 +629,18 @@ TEST_F(WorkerTest, AStrayWakeUpLeavesTheMailboxAlone)
         TestOwner owner;
         CItemDbWorker worker;
         owner.Attach(&worker);
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, c.name);
-        owner.m_mailbox.SetText(IDC_MAILBOX_TEXT, c.text);
-        owner.m_mailbox.SetText(IDC_MAILBOX_MARKER, c.marker);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, c.name);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_TEXT, c.text);
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_MARKER, c.marker);
         worker.OpenDatabase(m_items.c_str());
-        worker.SetEvent();
+        MailboxProbe::Wake(worker);
         EXPECT_TRUE(MailboxStaysAsItIs(owner.m_mailbox)) << Edits(owner.m_mailbox);
         EXPECT_EQ(Edits(owner.m_mailbox), std::string(c.name) + "|" + c.text + "|" + c.marker);
         EXPECT_TRUE(owner.m_replies.empty());
         EXPECT_TRUE(owner.m_parsed.empty());
         EXPECT_TRUE(worker.IsDatabaseOpen());
 
-        owner.m_mailbox.SetText(IDC_MAILBOX_MARKER, "");
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_MARKER, "");
         owner.Request("Item_Read", "SELECT [item_num] FROM [Item] WHERE [item_num] = '1'", m_items);
         ASSERT_TRUE(owner.WaitForDone());
         EXPECT_EQ(Messages(owner), (std::vector<UINT> { WM_DBQUERY_ROW, WM_DBQUERY_ROW, WM_DBQUERY_DONE }));
@@ -690,7 +695,7 @@ TEST_F(WorkerTest, MarkedInsertReadsRunTheParserOnTheUiThreadThenCloseTheDatabas
         TestOwner owner;
         CItemDbWorker worker;
         owner.Attach(&worker);
-        owner.m_mailbox.SetText(IDC_MAILBOX_MARKER, "1");
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_MARKER, "1");
         owner.Request(c.name, "SELECT [ID], [item_num] FROM [Item] ORDER BY [ID] DESC", m_items);
         ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsDatabaseOpen(); }, kDeadlineMs)) << c.name;
         const std::vector<std::string> parsed = *c.parsed
@@ -710,7 +715,7 @@ TEST_F(WorkerTest, AMarkedInsertReadThatFailsShowsTheErrorAndClosesTheDatabase)
     TestOwner owner;
     CItemDbWorker worker;
     owner.Attach(&worker);
-    owner.m_mailbox.SetText(IDC_MAILBOX_MARKER, "1");
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_MARKER, "1");
     owner.Request("Item_Insert_Read", "SELECT [nope] FROM [Item]", m_items);
     ASSERT_TRUE(
         AfxPumpUntil([&] { return !worker.IsDatabaseOpen() && m_boxes.Records().size() == 1; }, kDeadlineMs));
@@ -720,7 +725,7 @@ TEST_F(WorkerTest, AMarkedInsertReadThatFailsShowsTheErrorAndClosesTheDatabase)
     EXPECT_TRUE(owner.m_replies.empty());
 
     // No row: nothing parsed, the database closed all the same.
-    owner.m_mailbox.SetText(IDC_MAILBOX_MARKER, "1");
+    MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_MARKER, "1");
     owner.Request("Item_Insert_Read", "SELECT [ID] FROM [Item] WHERE [item_num] = '-1'", m_items);
     ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsDatabaseOpen(); }, kDeadlineMs));
     EXPECT_TRUE(owner.m_parsed.empty());
@@ -845,8 +850,8 @@ TEST_F(WorkerTest, AnOwnerWindowClosedDuringALoadGetsNoRowAfterIt)
         owner.Request("Item_Read", "SELECT [item_num] FROM [Item] ORDER BY [ID]", m_items);
         ASSERT_TRUE(AfxPumpUntil([&] { return owner.m_replies.size() >= kAt; }, kDeadlineMs));
         owner.DestroyWindow();
-        owner.m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-        worker.SetEvent();
+        MailboxProbe::SetText(owner.m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+        MailboxProbe::Wake(worker);
         ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs));
         ASSERT_EQ(owner.m_replies.size(), kAt) << static_cast<int>(close);
         for (std::size_t i = 1; i < kAt; ++i)

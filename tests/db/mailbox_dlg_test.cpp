@@ -9,6 +9,7 @@
 #include "db/mailbox_dlg.h"
 #include "platform/wnd/core/app.h"
 #include "platform/wnd/core/sync.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(MailboxTest, TakeTextLosesNoTextWrittenMeanwhile)
     std::vector<int> taken;
     std::thread reader([&] {
         for (;;) {
-            const CString text = mailbox.TakeText(IDC_MAILBOX_NAME);
+            const CString text = MailboxProbe::TakeText(mailbox, IDC_MAILBOX_NAME);
             if (!text.IsEmpty())
                 taken.push_back(std::atoi(text));
             else if (written.load())
@@ -32,13 +33,13 @@ TEST(MailboxTest, TakeTextLosesNoTextWrittenMeanwhile)
         }
     });
     for (int i = 1; i <= kTexts; ++i) {
-        while (!mailbox.Text(IDC_MAILBOX_NAME).IsEmpty())
+        while (!MailboxProbe::Text(mailbox, IDC_MAILBOX_NAME).IsEmpty())
             std::this_thread::yield();
-        mailbox.SetText(IDC_MAILBOX_NAME, std::to_string(i).c_str());
+        MailboxProbe::SetText(mailbox, IDC_MAILBOX_NAME, std::to_string(i).c_str());
     }
     written.store(true);
     reader.join();
-    const CString last = mailbox.TakeText(IDC_MAILBOX_NAME);
+    const CString last = MailboxProbe::TakeText(mailbox, IDC_MAILBOX_NAME);
     if (!last.IsEmpty())
         taken.push_back(std::atoi(last));
     AfxPumpMessage(); // the text updates the reader posted
@@ -46,7 +47,7 @@ TEST(MailboxTest, TakeTextLosesNoTextWrittenMeanwhile)
     ASSERT_EQ(taken.size(), static_cast<std::size_t>(kTexts));
     for (int i = 0; i < kTexts; ++i)
         ASSERT_EQ(taken[static_cast<std::size_t>(i)], i + 1);
-    EXPECT_EQ(mailbox.Text(IDC_MAILBOX_NAME), "");
+    EXPECT_EQ(MailboxProbe::Text(mailbox, IDC_MAILBOX_NAME), "");
 }
 
 TEST(MailboxTest, RunOnWindowThreadRunsTasksOnTheUiThreadInOrder)

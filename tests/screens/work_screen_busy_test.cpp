@@ -12,6 +12,7 @@
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 #include "tests/support/command.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ protected:
     // Starts a screen's load and returns while its rows stream.
     void StartLoad(Screen hint = Screen::Item, const char* query = "Item_Read")
     {
-        LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, query);
-        LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "vexo");
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, query);
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "vexo");
         CString path = m_db;
         LeftPane()->SendHint(hint, &path);
         // The heading and two item rows are in.
@@ -119,7 +120,7 @@ TEST_F(WorkScreenBusyTest, AScreenChosenDuringALoadIsDroppedAndTheLoadEndsWhole)
     for (const auto& [hint, query] : screens) {
         StartLoad(hint, query);
         const CString caption = Caption();
-        LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "Land_Add_Read");
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, "Land_Add_Read");
         CString path = m_db;
         LeftPane()->SendHint(Screen::LandAddition, &path);
         EXPECT_EQ(Caption(), caption) << query;

@@ -14,6 +14,7 @@
 #include "shell/screen_table.h"
 #include "tests/support/click_at.h"
 #include "tests/support/dlg_item.h"
+#include "tests/support/mailbox_probe.h"
 
 void WorkScreenFixture::SetUp()
 {
@@ -102,8 +103,8 @@ std::vector<CString> WorkScreenFixture::Column(const CString& path, const CStrin
 void WorkScreenFixture::Switch(Screen screen, const char* query, const char* userId, const CString& path)
 {
     CCalvornView* left = LeftPane();
-    left->Mailbox().SetText(IDC_MAILBOX_NAME, query);
-    left->Mailbox().SetText(IDC_MAILBOX_TEXT, userId);
+    MailboxProbe::SetText(left->Mailbox(), IDC_MAILBOX_NAME, query);
+    MailboxProbe::SetText(left->Mailbox(), IDC_MAILBOX_TEXT, userId);
     CString text = path;
     left->SendHint(screen, &text);
     ASSERT_TRUE(WaitForLoad());
@@ -127,7 +128,7 @@ bool WorkScreenFixture::Locked() const
 void WorkScreenFixture::LogIn(const char* userId)
 {
     LeftPane()->LogIn(userId, "");
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, userId);
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, userId);
     LeftPane()->SendHint(Screen::LoggedIn);
 }
 

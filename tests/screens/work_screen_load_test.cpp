@@ -8,6 +8,7 @@
 #include "screens/table_bridge.h"
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ protected:
     void Request(const CString& db, const char* name)
     {
         m_screen->GetItemWorker()->OpenDatabase(db);
-        m_screen->Context().DbMailbox().SetText(IDC_MAILBOX_NAME, name);
-        m_screen->Context().DbMailbox().SetText(IDC_MAILBOX_TEXT, "SELECT [item_num] FROM [Item]");
-        m_screen->GetItemWorker()->SetEvent();
+        MailboxProbe::SetText(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME, name);
+        MailboxProbe::SetText(
+            m_screen->Context().DbMailbox(), IDC_MAILBOX_TEXT, "SELECT [item_num] FROM [Item]");
+        MailboxProbe::Wake(*m_screen->GetItemWorker());
     }
 };
 

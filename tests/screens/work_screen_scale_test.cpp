@@ -19,6 +19,7 @@
 #include "tests/support/click_at.h"
 #include "tests/support/command.h"
 #include "tests/support/dlg_item.h"
+#include "tests/support/mailbox_probe.h"
 #include "transfer/scale_register.h"
 
 namespace {
@@ -747,6 +748,7 @@ TEST_F(WorkScreenCommTest, SetupListsTheScalesWhateverWordAFinishedRequestLeft)
     struct Case {
         const char* name;
         std::function<void()> leave;
+        bool leavesWord = true;
     };
     const Case cases[] = {
         { "insert",
@@ -762,14 +764,17 @@ TEST_F(WorkScreenCommTest, SetupListsTheScalesWhateverWordAFinishedRequestLeft)
                 m_screen->Transfers().Hosts().Host().NoteReceivedRecord(
                     "ITEM_REV", "INSERT INTO [Item]([item_num]) VALUES('5')");
             } },
+        // The hint hands its query to the screen as a value: the worker's
+        // mailbox keeps what the load before left.
         { "hint without a load",
-            [&] { Switch(Screen::DatabaseChanged, "Scale_Result_All_Read", "vexo", db); } },
+            [&] { Switch(Screen::DatabaseChanged, "Scale_Result_All_Read", "vexo", db); }, false },
     };
     for (const Case& c : cases) {
         Switch(Screen::Item, "Item_Read", "vexo", db);
         c.leave();
         // A word left in the worker's mailbox, which shows nowhere.
-        ASSERT_NE(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "") << c.name;
+        if (c.leavesWord)
+            ASSERT_NE(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "") << c.name;
         Comm().SelectMode(Transport::Ethernet);
         OpenSetup();
         EXPECT_EQ(Comm().GetRegistered(), ethernet) << c.name;

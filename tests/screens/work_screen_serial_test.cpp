@@ -13,6 +13,7 @@
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 #include "tests/support/click_at.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/scale_memory.h"
 #include "tests/support/serial_scale_model.h"
 
@@ -183,8 +184,8 @@ TEST_F(WorkScreenSerialTest, ReadByNumbersLandsInTheDatabaseOfTheHourAndTheScale
     EXPECT_EQ(Column(target, "SELECT [item_name] FROM [Item] ORDER BY [ID]"),
         (std::vector<CString> { "Item 1", "Item 3" }));
     EXPECT_EQ(Column(target, "SELECT [mg_id] FROM [Item]"), (std::vector<CString> { "vexo", "vexo" }));
-    EXPECT_EQ(
-        m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "ITEM_REV"); // the worker's, shown nowhere
+    EXPECT_EQ(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME),
+        "ITEM_REV"); // the worker's, shown nowhere
     EXPECT_EQ(m_screen->Transfers().GetTransferActive(), 0);
 }
 

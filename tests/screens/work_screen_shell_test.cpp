@@ -23,6 +23,7 @@
 #include "shell/right_container_view.h"
 #include "shell/screen_table.h"
 #include "tests/support/command.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/store_fault.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
@@ -89,7 +90,7 @@ TEST_F(WorkScreenTest, ActiveScreenAnswersCommunicationSetupItself)
     state.DoUpdate(frame, TRUE);
     EXPECT_FALSE(state.m_bEnabled);
     // The left pane's rule, which would write the user id, did not run.
-    EXPECT_TRUE(LeftPane()->Mailbox().Text(IDC_WORK_RECV_SELECT).IsEmpty());
+    EXPECT_TRUE(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_WORK_RECV_SELECT).IsEmpty());
 }
 
 TEST_F(WorkScreenTest, ScreensHandTheProgramsCommandsToTheLeftPane)
@@ -110,7 +111,7 @@ TEST_F(WorkScreenTest, ScreensHandTheProgramsCommandsToTheLeftPane)
     // The label view also hands over 32773: the left pane's hint 7 follows.
     frame->SetActiveView(m_label);
     Command(*frame, ID_COMM_SETUP);
-    EXPECT_EQ(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME), "Comm_Mode_Read");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME), "Comm_Mode_Read");
 }
 
 TEST_F(WorkScreenTest, StreamedRowsAreAcknowledged)
@@ -119,8 +120,8 @@ TEST_F(WorkScreenTest, StreamedRowsAreAcknowledged)
     ASSERT_TRUE(WriteResourceFile(150, items));
     CItemDbWorker* worker = m_screen->GetItemWorker();
     // The left pane's choice of the item screen: its words, then the hint.
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "Item_Read");
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "vexo");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, "Item_Read");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "vexo");
     CString path = items;
     LeftPane()->SendHint(Screen::Item, &path);
     EXPECT_TRUE(PumpUntil([&] { return !worker->IsDatabaseOpen(); }));

@@ -10,6 +10,7 @@
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 #include "tests/support/command.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -288,17 +289,18 @@ TEST_F(WorkScreenSwitchTest, LogInHintsKeepTheItemScreenEditableAndTheMailboxUnt
     Execute(db, { "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('7', 'Apple', 'vexo')" });
     Switch(Screen::Item, "Item_Read", "vexo", db);
     // A word of a request being served, in the worker's mailbox no screen shows.
-    m_screen->Context().DbMailbox().SetText(IDC_MAILBOX_NAME, "Busy_Request");
+    MailboxProbe::SetText(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME, "Busy_Request");
     // The left pane's menu update rule: only the user id, then hint 8 or 9.
     for (Screen hint : { Screen::LoggedOut, Screen::LoggedIn, Screen::CommMode }) {
-        LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "vexo");
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "vexo");
         CString empty;
         LeftPane()->SendHint(hint, &empty);
         EXPECT_EQ(m_screen->GetCommSetupFlag(), hint == Screen::LoggedOut ? 0 : 1) << HintOf(hint);
         EXPECT_EQ(Caption(), "Item Display") << HintOf(hint);
         // Communication Setup reads the scales into the mailbox's request.
         if (hint != Screen::CommMode) {
-            EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "Busy_Request") << HintOf(hint);
+            EXPECT_EQ(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "Busy_Request")
+                << HintOf(hint);
         }
         EXPECT_EQ(Grid().GetRowCount(), 3) << HintOf(hint);
         EXPECT_TRUE(Visible(IDC_WORK_INSERT)) << HintOf(hint);
@@ -315,18 +317,21 @@ TEST_F(WorkScreenSwitchTest, AHintDuringALoadIsDroppedAndOtherHintsOnlyMoveTheMa
     // A load's lock and the words it leaves, set alone (a real load ends too
     // soon to be caught; the worker's mailbox shows nowhere).
     m_screen->Context().SetUpdateLock(1);
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "Add_Read");
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "vexo");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, "Add_Read");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "vexo");
     CString path = db;
     LeftPane()->SendHint(Screen::Ingredient, &path);
     EXPECT_EQ(Caption(), "Item Display");
-    EXPECT_EQ(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME), "Add_Read");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME), "Add_Read");
     m_screen->Context().SetUpdateLock(0);
-    // A hint above 19 moves the words and resets the print kind, nothing else.
+    // A hint above 19 moves the words into the screen (its query is a value
+    // the next load takes; the worker's mailbox is left alone) and resets
+    // the print kind, nothing else.
     m_screen->OnUpdate(LeftPane(), 42, &path);
-    EXPECT_EQ(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME), "");
-    EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "Add_Read");
-    EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_TEXT), "vexo");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME), "");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT), "");
+    EXPECT_EQ(m_screen->Context().UserId(), "vexo");
+    EXPECT_EQ(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "");
     EXPECT_EQ(Caption(), "Item Display");
     EXPECT_EQ(m_screen->Print().GetPrintKind(), "");
     EXPECT_EQ(m_screen->Context().Hint(), 42);

@@ -18,6 +18,7 @@
 #include "tests/support/click_at.h"
 #include "tests/support/command.h"
 #include "tests/support/dlg_item.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/scale_memory.h"
 
 // The work screen's transfer buttons over TCP, against simulated scales on
@@ -235,9 +236,12 @@ TEST_F(WorkScreenTcpTest, ReceivesGoIntoTheDatabaseOfTheHourAndTheScale)
     EXPECT_EQ(progress, "2"); // records stored by the last read
     // The last statement stays in the worker's mailbox (shown nowhere), not
     // signalled.
-    EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "ITEM_REV");
-    EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_WORK_RECV_SELECT).Find("INSERT INTO [Item]"), 0);
-    EXPECT_NE(m_screen->Context().DbMailbox().Text(IDC_WORK_RECV_SELECT).Find("'O''Three'"), -1);
+    EXPECT_EQ(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "ITEM_REV");
+    EXPECT_EQ(
+        MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_WORK_RECV_SELECT).Find("INSERT INTO [Item]"),
+        0);
+    EXPECT_NE(
+        MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_WORK_RECV_SELECT).Find("'O''Three'"), -1);
 }
 
 TEST_F(WorkScreenTcpTest, SelectSendTakesThePickedRowsInPickOrder)
@@ -370,8 +374,10 @@ TEST_F(WorkScreenTcpTest, PresetReadsAskForTheTypedPageOrForAllAndStoreTheKeys)
     EXPECT_EQ(page12, (std::vector<CString> { "12|1|41", "12|2|7" }));
     // A preset page names no request word; its statements reach the SQL edit
     // of the worker's mailbox (shown nowhere).
-    EXPECT_NE(m_screen->Context().DbMailbox().Text(IDC_MAILBOX_NAME), "ITEM_REV");
-    EXPECT_EQ(m_screen->Context().DbMailbox().Text(IDC_WORK_RECV_SELECT).Find("INSERT INTO [Preset]"), 0);
+    EXPECT_NE(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "ITEM_REV");
+    EXPECT_EQ(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_WORK_RECV_SELECT)
+                  .Find("INSERT INTO [Preset]"),
+        0);
 
     ClickControl(IDC_WORK_SCALE_RECV_ALL); // every page
     ASSERT_TRUE(WaitForJobs());

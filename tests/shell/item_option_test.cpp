@@ -17,6 +17,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/command.h"
 #include "tests/support/icon_check.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -473,9 +474,9 @@ TEST_F(InfoChangeTest, RefusedWhileTheWorkScreenStreamsRows)
 {
     FakeKindOfView* screen = WorkScreen();
     screen->m_pWorker->OpenDatabase(m_items);
-    screen->m_mailbox.SetText(IDC_MAILBOX_NAME, "Item_Read");
-    screen->m_mailbox.SetText(IDC_MAILBOX_TEXT, "SELECT [item_num] FROM [Item]");
-    screen->m_pWorker->SetEvent();
+    MailboxProbe::SetText(screen->m_mailbox, IDC_MAILBOX_NAME, "Item_Read");
+    MailboxProbe::SetText(screen->m_mailbox, IDC_MAILBOX_TEXT, "SELECT [item_num] FROM [Item]");
+    MailboxProbe::Wake(*screen->m_pWorker);
     ASSERT_TRUE(screen->m_pWorker->IsRequestInFlight());
     Command(*Frame(), ID_ITEM_INFO_CHANGE);
     EXPECT_TRUE(ModalDialogScript::Records().empty());
@@ -483,9 +484,9 @@ TEST_F(InfoChangeTest, RefusedWhileTheWorkScreenStreamsRows)
     EXPECT_NE(MessageBoxScript::Records()[0].text.Find("still reading"), -1);
     // Answer every row until the request is over; then the command works.
     ASSERT_TRUE(PumpUntil([&] {
-        if (screen->m_mailbox.Text(IDC_MAILBOX_NAME) != kMailboxReport) {
-            screen->m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-            screen->m_pWorker->SetEvent();
+        if (MailboxProbe::Text(screen->m_mailbox, IDC_MAILBOX_NAME) != kMailboxReport) {
+            MailboxProbe::SetText(screen->m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+            MailboxProbe::Wake(*screen->m_pWorker);
         }
         return !screen->m_pWorker->IsRequestInFlight();
     }));

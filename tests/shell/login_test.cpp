@@ -7,6 +7,7 @@
 #include "shell/manager_dialogs.h"
 #include "shell/screen_table.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ TEST_F(LoginTest, CancelledDialogSendsNothing)
 {
     ModalDialogScript::Push([](CDialog& dialog) { AfxClickDlgButton(dialog, IDCANCEL); });
     LeftPane()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    EXPECT_TRUE(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME).IsEmpty());
-    EXPECT_TRUE(LeftPane()->Mailbox().Text(IDC_MAILBOX_TEXT).IsEmpty());
+    EXPECT_TRUE(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME).IsEmpty());
+    EXPECT_TRUE(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT).IsEmpty());
     EXPECT_EQ(LeftPane()->IsLoggedIn(), 0);
 }
 
@@ -213,7 +214,7 @@ TEST_F(LoginTest, ManagerDatabaseThatCannotOpenShowsOneErrorAndFreesTheMailbox)
     EXPECT_EQ(LeftPane()->IsLoggedIn(), 0);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_NE(BoxTexts()[0], "Log-in Failed.");
-    EXPECT_TRUE(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME).IsEmpty());
-    EXPECT_TRUE(LeftPane()->Mailbox().Text(IDC_MAILBOX_TEXT).IsEmpty());
+    EXPECT_TRUE(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME).IsEmpty());
+    EXPECT_TRUE(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT).IsEmpty());
     EXPECT_TRUE(LeftPane()->IsManagerWorkerIdle());
 }

@@ -9,6 +9,7 @@
 #include "platform/base/path.h"
 #include "resources/calvorn_ids.h"
 #include "shell/file_helpers.h"
+#include "tests/support/mailbox_probe.h"
 
 void RecordingView::OnUpdate(CView*, LPARAM hint, void* hintObject)
 {
@@ -18,8 +19,8 @@ void RecordingView::OnUpdate(CView*, LPARAM hint, void* hintObject)
         record.text = *static_cast<CString*>(hintObject);
     if (CMainFrame* frame = GetMainFrame())
         if (CCalvornView* pane = frame->GetCalvornView()) {
-            record.queryName = pane->Mailbox().Text(IDC_MAILBOX_NAME);
-            record.userId = pane->Mailbox().Text(IDC_MAILBOX_TEXT);
+            record.queryName = MailboxProbe::Text(pane->Mailbox(), IDC_MAILBOX_NAME);
+            record.userId = MailboxProbe::Text(pane->Mailbox(), IDC_MAILBOX_TEXT);
         }
     m_hints.push_back(record);
 }

@@ -5,6 +5,7 @@
 #include "resources/calvorn_ids.h"
 #include "shell/screen_table.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/mailbox_probe.h"
 
 namespace {
 
@@ -114,12 +115,12 @@ TEST_F(TreeHintTest, EachEntrySendsItsHintAndQueryName)
 
 TEST_F(TreeHintTest, GroupItemSendsNothingAndLeavesTheMailbox)
 {
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_NAME, "before");
-    LeftPane()->Mailbox().SetText(IDC_MAILBOX_TEXT, "words");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, "before");
+    MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "words");
     ASSERT_TRUE(CategoryTree().SelectItem(Find("Item Catalogue")));
     EXPECT_TRUE(WorkScreen()->m_hints.empty());
-    EXPECT_EQ(LeftPane()->Mailbox().Text(IDC_MAILBOX_NAME), "before");
-    EXPECT_EQ(LeftPane()->Mailbox().Text(IDC_MAILBOX_TEXT), "words");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_NAME), "before");
+    EXPECT_EQ(MailboxProbe::Text(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT), "words");
 }
 
 TEST_F(TreeHintTest, OtherManagersSeeOneScaleEntry)

@@ -14,6 +14,7 @@
 #include "grid/grid_ctrl.h"
 #include "platform/wnd/controls/listctrl.h"
 #include "platform/wnd/dialogs/modal_script.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/temp_data_root.h"
 #include "tests/support/ui_pump.h"
 #include "transfer/comm_settings.h"
@@ -60,8 +61,8 @@ public:
     // The worker's replies, routed as the work screen routes them.
     LRESULT OnRow(WPARAM, LPARAM)
     {
-        const CString name = m_mailbox.TakeText(IDC_MAILBOX_NAME);
-        const CString row = m_mailbox.TakeText(IDC_MAILBOX_TEXT);
+        const CString name = MailboxProbe::TakeText(m_mailbox, IDC_MAILBOX_NAME);
+        const CString row = MailboxProbe::TakeText(m_mailbox, IDC_MAILBOX_TEXT);
         if (name == "Scale_Reg_Read")
             m_register->SplitRows(row);
         else if (name == "Comm_Mode_Read")
@@ -76,14 +77,14 @@ public:
     }
     LRESULT OnEmpty(WPARAM, LPARAM)
     {
-        m_mailbox.TakeText(IDC_MAILBOX_NAME);
+        MailboxProbe::TakeText(m_mailbox, IDC_MAILBOX_NAME);
         Release();
         return 1;
     }
     LRESULT OnDone(WPARAM, LPARAM)
     {
         m_worker.CloseDatabase();
-        const CString name = m_mailbox.TakeText(IDC_MAILBOX_NAME);
+        const CString name = MailboxProbe::TakeText(m_mailbox, IDC_MAILBOX_NAME);
         m_done.push_back(name);
         // Statements run at once end here without an answer.
         if (name != "Scale_Insert" && name != "Scale_Update" && name != "Scale_Insert_Delete")
@@ -92,13 +93,12 @@ public:
     }
     void Release()
     {
-        m_mailbox.SetText(IDC_MAILBOX_NAME, kMailboxReport);
-        m_worker.SetEvent();
+        MailboxProbe::SetText(m_mailbox, IDC_MAILBOX_NAME, kMailboxReport);
+        MailboxProbe::Wake(m_worker);
     }
 
     CWnd* GetHostWindow() override { return this; }
     CItemDbWorker* GetItemWorker() override { return &m_worker; }
-    CMailboxDlg* GetDbMailbox() override { return &m_mailbox; }
     CGridCtrl* GetGrid() override { return &m_grid; }
     CListCtrl* GetScaleList() override { return &m_list; }
     void SetGridColumnCount(int count) override { m_grid.SetColumnCount(count); }
@@ -144,7 +144,7 @@ protected:
     }
     void TearDown() override { ModalDialogScript::Reset(); }
     // The mailbox after a row handler: "Report", which the idle worker leaves.
-    CString Answer() { return m_screen.m_mailbox.TakeText(IDC_MAILBOX_NAME); }
+    CString Answer() { return MailboxProbe::TakeText(m_screen.m_mailbox, IDC_MAILBOX_NAME); }
     // The texts of a grid row, heading first.
     std::vector<CString> GridLine(int row)
     {

@@ -10,6 +10,7 @@
 #include "db/general_dao_helper.h"
 #include "db/store_paths.h"
 #include "platform/base/resource.h"
+#include "tests/support/mailbox_probe.h"
 #include "tests/support/register_screen.h"
 
 TEST_F(ScaleRegisterTest, AddressRowsBecomeListLinesOfTheirKind)
@@ -86,11 +87,9 @@ TEST_F(ScaleRegisterTest, WritesRefuseAKeyThatIsNoNumber)
     for (const char* key : { "0", "42", "90", "2147483647" })
         EXPECT_TRUE(CScaleRegister::IsRecordKey(key)) << key;
     // Nothing is opened or run: no database exists here.
-    m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, "Scale_Insert_Delete");
     m_register.DeleteScale("1 OR 1=1");
-    m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, "Scale_Update");
     m_register.UpdateScale("0", "A", "1.2.3.4", "1", "vexo", "");
-    EXPECT_EQ(m_screen.m_mailbox.Text(IDC_MAILBOX_NAME), "");
+    EXPECT_EQ(MailboxProbe::Text(m_screen.m_mailbox, IDC_MAILBOX_NAME), "");
     EXPECT_FALSE(m_screen.m_worker.IsDatabaseOpen());
     EXPECT_TRUE(m_boxes.Records().empty());
 }
@@ -159,13 +158,12 @@ protected:
         helper.CloseDatabase();
         return key;
     }
-    // Writes the request and the manager id, runs read and waits for its end.
-    void Read(const char* request, const char* managerId, const std::function<void()>& read)
+    // Runs read under the query of the request and the manager id and waits
+    // for its end.
+    void Read(const char* request, const char* managerId, const std::function<void(const DbQuery&)>& read)
     {
         const std::size_t before = m_screen.m_done.size();
-        m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, request);
-        m_screen.m_mailbox.SetText(IDC_MAILBOX_TEXT, managerId);
-        read();
+        read({ RequestOfName(request), managerId });
         ASSERT_TRUE(PumpUntil([&] { return m_screen.m_done.size() > before; }, std::chrono::seconds(10)))
             << request;
         EXPECT_EQ(m_screen.m_done.back(), request);
@@ -187,29 +185,33 @@ protected:
 
 TEST_F(ScaleRegisterDbTest, RegisterReadsShowTheManagersScalesAndEveryScaleToTheAdministrator)
 {
-    Read("Scale_Reg_Read", "kim", [&] { m_register.SelectScales(""); });
+    Read("Scale_Reg_Read", "kim", [&](const DbQuery& query) { m_register.SelectScales(query, ""); });
     EXPECT_EQ(ListRows(),
         (std::vector<std::vector<CString>> { { "A", "10.0.0.1", "1", "kim" }, { "C", "NULL", "3", "kim" } }));
     EXPECT_EQ(m_screen.m_list.GetItemText(0, 4), FirstKey());
     m_screen.m_list.DeleteAllItems();
-    Read("Scale_Reg_Read", "vexo", [&] { m_register.SelectScales("[scale_num], [mg_id]"); });
+    Read("Scale_Reg_Read", "vexo",
+        [&](const DbQuery& query) { m_register.SelectScales(query, "[scale_num], [mg_id]"); });
     EXPECT_EQ(ListRows(),
         (std::vector<std::vector<CString>> {
             { "1", "kim", "", "" }, { "2", "lee", "", "" }, { "3", "kim", "", "" } }));
 
     // Addresses for Ethernet: a scale without one is left out.
-    Read("Comm_Mode_Read", "kim",
-        [&] { m_register.SelectScaleAddress("ignored.mdb", "", Transport::Ethernet); });
+    Read("Comm_Mode_Read", "kim", [&](const DbQuery& query) {
+        m_register.SelectScaleAddress(query, "ignored.mdb", "", Transport::Ethernet);
+    });
     EXPECT_EQ(m_screen.m_settings.GetRegistered(), std::vector<CString> { "Scale name = A, IP=10.0.0.1" });
     m_screen.m_settings.ClearRegistered();
-    Read("Comm_Mode_Read", "vexo",
-        [&] { m_register.SelectScaleAddress("ignored.mdb", "", Transport::Serial); });
+    Read("Comm_Mode_Read", "vexo", [&](const DbQuery& query) {
+        m_register.SelectScaleAddress(query, "ignored.mdb", "", Transport::Serial);
+    });
     EXPECT_EQ(m_screen.m_settings.GetRegistered(),
         (std::vector<CString> {
             "Scale name = A, Scale ID=1", "Scale name = B, Scale ID=2", "Scale name = C, Scale ID=3" }));
     // A manager id with a quote stays inside its text.
     m_screen.m_settings.ClearRegistered();
-    Read("Comm_Mode_Read", "k' OR 'a'='a", [&] { m_register.SelectScaleAddress("", "", Transport::Serial); });
+    Read("Comm_Mode_Read", "k' OR 'a'='a",
+        [&](const DbQuery& query) { m_register.SelectScaleAddress(query, "", "", Transport::Serial); });
     EXPECT_TRUE(m_screen.m_settings.GetRegistered().empty());
     EXPECT_TRUE(m_boxes.Records().empty());
 }
@@ -223,7 +225,8 @@ TEST_F(ScaleRegisterDbTest, SettingsReadsFillTheGridWithTheirColumns)
             "INSERT INTO [Scale_Info]([WeightNum], [PriceNum], [PriceUnit], [PassWord], [VAT]) "
             "VALUES('3', '4', '10', '1234', '-1')" });
 
-    Read("Scale_Root_Info_Read", "kim", [&] { m_register.SelectScaleRootInfo(""); });
+    Read("Scale_Root_Info_Read", "kim",
+        [&](const DbQuery& query) { m_register.SelectScaleRootInfo(query, ""); });
     const std::vector<CString> rootLine = GridLine(1);
     EXPECT_EQ(std::vector<CString>(rootLine.begin(), rootLine.end() - 1),
         (std::vector<CString> { "List 1", "1", "0", "07", "10.0.0.7", "255.0.0.0", "10.0.0.1", "5000" }));
@@ -231,7 +234,7 @@ TEST_F(ScaleRegisterDbTest, SettingsReadsFillTheGridWithTheirColumns)
     EXPECT_EQ(GridLine(0).back(), "ID");
 
     m_screen.m_grid.SetRowCount(2);
-    Read("Scale_Info_Read", "kim", [&] { m_register.SelectScaleInfo(""); });
+    Read("Scale_Info_Read", "kim", [&](const DbQuery& query) { m_register.SelectScaleInfo(query, ""); });
     const std::vector<CString> titles = GridLine(0);
     ASSERT_EQ(titles.size(), 21u);
     EXPECT_EQ(std::vector<CString>(titles.begin() + 16, titles.end()),
@@ -244,11 +247,13 @@ TEST_F(ScaleRegisterDbTest, SettingsReadsFillTheGridWithTheirColumns)
         (std::vector<CString> { "10", "1234", "0" }));
 
     // A column list of its own replaces the default one.
-    Read("Scale_Info_Read", "kim", [&] { m_register.SelectScaleInfo("[WeightNum]"); });
+    Read("Scale_Info_Read", "kim",
+        [&](const DbQuery& query) { m_register.SelectScaleInfo(query, "[WeightNum]"); });
     EXPECT_EQ(GridLine(0),
         (std::vector<CString> { GridLine(0)[0], "WeightNum", "PriceUnit", "PassWord", "VAT", "ID" }));
     // A read after another starts from the heading row again.
-    Read("Scale_Root_Info_Read", "kim", [&] { m_register.SelectScaleRootInfo(""); });
+    Read("Scale_Root_Info_Read", "kim",
+        [&](const DbQuery& query) { m_register.SelectScaleRootInfo(query, ""); });
     EXPECT_EQ(GridLine(0)[1], "ETHERNET_INIT");
     EXPECT_EQ(GridLine(1)[4], "10.0.0.7");
     EXPECT_TRUE(m_boxes.Records().empty());
@@ -256,23 +261,20 @@ TEST_F(ScaleRegisterDbTest, SettingsReadsFillTheGridWithTheirColumns)
 
 TEST_F(ScaleRegisterDbTest, WritesChangeTheRegisterAndEndUnderTheirRequestName)
 {
-    m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, "Scale_Insert");
     m_register.InsertScale("0", "O'Neil", "10.0.0.9", "9", "kim");
     EXPECT_EQ(m_screen.m_done.back(), "Scale_Insert");
     EXPECT_EQ(Register().back(), "0|O'Neil|10.0.0.9|9|kim");
 
     const CString key = FirstKey();
-    m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, "Scale_Update");
     m_register.UpdateScale("5", "Front", "10.0.0.5", "5", "lee", key);
     EXPECT_EQ(m_screen.m_done.back(), "Scale_Update");
     EXPECT_EQ(Register().front(), "5|Front|10.0.0.5|5|lee");
 
-    m_screen.m_mailbox.SetText(IDC_MAILBOX_NAME, "Scale_Insert_Delete");
     m_register.DeleteScale(key);
     EXPECT_EQ(m_screen.m_done.back(), "Scale_Insert_Delete");
     EXPECT_EQ(Register(),
         (std::vector<std::string> { "2|B|10.0.0.2|2|lee", "3|C|NULL|3|kim", "0|O'Neil|10.0.0.9|9|kim" }));
-    EXPECT_EQ(m_screen.m_mailbox.Text(IDC_MAILBOX_TEXT), "");
+    EXPECT_EQ(MailboxProbe::Text(m_screen.m_mailbox, IDC_MAILBOX_TEXT), "");
     EXPECT_TRUE(m_boxes.Records().empty());
 }
 
