@@ -773,8 +773,9 @@ TEST_F(WorkScreenCommTest, SetupListsTheScalesWhateverWordAFinishedRequestLeft)
         Switch(Screen::Item, "Item_Read", "vexo", db);
         c.leave();
         // A word left in the worker's mailbox, which shows nowhere.
-        if (c.leavesWord)
+        if (c.leavesWord) {
             ASSERT_NE(MailboxProbe::Text(m_screen->Context().DbMailbox(), IDC_MAILBOX_NAME), "") << c.name;
+        }
         Comm().SelectMode(Transport::Ethernet);
         OpenSetup();
         EXPECT_EQ(Comm().GetRegistered(), ethernet) << c.name;
