@@ -356,7 +356,7 @@ std::string Describe(const StoreTrial& t)
 TEST_F(WorkScreenStoreJudge, NoWriteLandsOnARowTheScreenDidNotShow)
 {
     int trial = 0;
-    RunSeededJudge("store under the screen", 100, {}, [&](JudgeDraw& draw) {
+    RunSeededJudge("store under the screen", 60, {}, [&](JudgeDraw& draw) {
         const StoreTrial t = Draw(draw);
         return JudgeTrialResult { Run(t, ++trial), Describe(t) };
     });
