@@ -428,8 +428,9 @@ TEST_F(FileCommandTest, ASaveKilledMidwayLeavesNothingAfterTheNextStart)
         const KilledChild child = RunChildKilledAt("FileCommandTest.DISABLED_SaveInChild", env, folder,
             [&](const std::string& file) { return file.starts_with(name + ".tmp-"); });
         ASSERT_TRUE(child.killedAtEvent);
-        EXPECT_GT(listing().size(), 1u);
-        EXPECT_EQ(TempDataRoot::ReadAll(target), "older");
+        // Killed before its rename (the older file) or just after it (a whole new one).
+        const std::string saved = TempDataRoot::ReadAll(target);
+        EXPECT_TRUE(saved == "older" || saved.size() > 4096) << saved.size();
         ShutDown();
         m_app.reset();
         m_app = std::make_unique<CCalvornApp>();
