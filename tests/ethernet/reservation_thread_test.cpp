@@ -520,12 +520,9 @@ TEST_F(ReservationThreadTest, CopiesGoneDuringTheRunEndItWithTheReset)
 
 TEST_F(ReservationThreadTest, AScaleThatCannotBeReachedKeepsItWaiting)
 {
-    std::string address;
-    {
-        TcpScale gone;
-        ASSERT_TRUE(gone.Start());
-        address = gone.Address();
-    }
+    scalesim::OffScale gone;
+    ASSERT_TRUE(gone.Start());
+    const std::string address = gone.Address();
     CReservationTransThread* thread = Run(MakeRow(4, 0, "kim", address.c_str()), kTwoItems);
     SetTime(CTime(2007, 3, 5, 9, 7, 0));
     ASSERT_TRUE(WaitForReports(1));
