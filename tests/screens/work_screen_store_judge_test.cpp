@@ -356,7 +356,8 @@ std::string Describe(const StoreTrial& t)
 TEST_F(WorkScreenStoreJudge, NoWriteLandsOnARowTheScreenDidNotShow)
 {
     int trial = 0;
-    RunSeededJudge("store under the screen", 60, {}, [&](JudgeDraw& draw) {
+    // Sanitizer builds run slower: fewer seeds there.
+    RunSeededJudge("store under the screen", std::max(6, 60 / TestTimeScale()), {}, [&](JudgeDraw& draw) {
         const StoreTrial t = Draw(draw);
         return JudgeTrialResult { Run(t, ++trial), Describe(t) };
     });

@@ -2,6 +2,7 @@
 // request with no count: what the scale holds or the read stored against what
 // the program said.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -180,7 +181,12 @@ TEST_P(RepeatedAnswerTest, EachScaleEndsOnceWithWhatItHolds)
 
     Run(c.command, DataKind::Item, TransferScope::All, { Line("07"), Line("08") });
 
-    EXPECT_EQ(Texts(), c.texts);
+    // Boxes are recorded as they close: two scales' boxes may close in either order.
+    std::vector<std::string> shown = Texts();
+    std::vector<std::string> expected = c.texts;
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
     if (c.command == TransferCommand::Trans) {
         EXPECT_EQ(model.TablesOf("07")[0].size(), static_cast<std::size_t>(std::min(c.capacity, 12)));
         EXPECT_EQ(model.TablesOf("08")[0].size(), static_cast<std::size_t>(std::min(c.capacity, 12)));

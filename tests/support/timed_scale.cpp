@@ -110,8 +110,10 @@ void TimedScale::Writer()
             m_changed.wait(guard);
             continue;
         }
-        if (Clock::now() < m_writes.front().at) {
-            m_changed.wait_until(guard, m_writes.front().at);
+        // A copy: the queue may grow (and move) while the wait lets the lock go.
+        const Clock::time_point next = m_writes.front().at;
+        if (Clock::now() < next) {
+            m_changed.wait_until(guard, next);
             continue;
         }
         const Write write = std::move(m_writes.front());
