@@ -121,10 +121,13 @@ TEST_F(TransferAnswersTest, AFastScaleWritingMoreAnswersThanPacketsIsNeverComple
         Check(c, 3000);
 }
 
+// One case a test: the slowest take most of a test's time in sanitizer builds.
+class SlowAnswersTest : public TransferAnswersTest, public ::testing::WithParamInterface<int> { };
+
 // Scales slower than the reply time, each record answered once: the ending
 // gives their true count. A clear of 3.5 s whose resend takes 6.5 s is waited
 // out before the first record goes.
-TEST_F(TransferAnswersTest, SlowScalesEndWithTheirTrueCount)
+TEST_P(SlowAnswersTest, EndsWithItsTrueCount)
 {
     const UINT reply = 250u * static_cast<UINT>(std::min(TestTimeScale(), 4));
     const double unit = reply / 3000.0; // the scale's times for a 3 s reply time
@@ -139,10 +142,11 @@ TEST_F(TransferAnswersTest, SlowScalesEndWithTheirTrueCount)
         { "9 s", Slow(9000, 11), full, 11 },
     };
     cases[1].scale.drops = { 2 };
-    for (AnswerShape& c : cases) {
-        c.scale.Scale(unit);
-        Check(c, reply);
-    }
+    AnswerShape& c = cases[GetParam()];
+    c.scale.Scale(unit);
+    Check(c, reply);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SlowAnswersTest, ::testing::Range(0, 6));
 
 } // namespace
