@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_store.h"
 #include "bench/bench_support.h"
 #include "db/checked_dao_helper.h"
 #include "platform/wnd/core/app.h"
@@ -29,19 +30,6 @@
 #include "tests/results/reopening_crowd.h"
 #include "tests/support/server_client.h"
 #include "tests/support/temp_data_root.h"
-
-namespace {
-
-bool Execute(const char* path, const CString& sql)
-{
-    CCheckedDaoHelper dao;
-    dao.OpenDatabase(path);
-    const BOOL ok = dao.ExecuteChecked(sql);
-    dao.CloseDatabase();
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,13 +44,13 @@ int main(int argc, char** argv)
     const auto scaleAddress
         = [&](int i) { return crowded ? "127.0.1." + std::to_string(i + 1) : std::string("127.0.0.1"); };
     for (int i = 0; i < (crowded ? scales : 1); ++i)
-        Execute(kManagerDatabase,
+        ExecuteOnStore(kManagerDatabase,
             CString::Formatted("INSERT INTO [ScaleMG]([scale_name], [ip], [mg_id]) VALUES('S', '%s', 'm1')",
                 scaleAddress(i).c_str()));
-    Execute(kManagerDatabase,
+    ExecuteOnStore(kManagerDatabase,
         "INSERT INTO [ScaleMG]([scale_name], [ip], [mg_id]) VALUES('C', '127.0.0.2', 'm1')");
     for (int item = 1; item <= 100; ++item)
-        Execute(kServerDatabase,
+        ExecuteOnStore(kServerDatabase,
             CString::Formatted(
                 "INSERT INTO [Item]([item_num], [item_name], [pos_code], [mg_id]) VALUES('%d', "
                 "'Item %d', '%d', 'm1')",

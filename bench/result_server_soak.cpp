@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_store.h"
 #include "bench/bench_support.h"
 #include "db/checked_dao_helper.h"
 #include "platform/base/path.h"
@@ -49,15 +50,6 @@ std::string ScaleAddress(int i)
     return "127.0.1." + std::to_string(i + 1);
 }
 
-bool Execute(const char* path, const CString& sql)
-{
-    CCheckedDaoHelper dao;
-    dao.OpenDatabase(path);
-    const BOOL ok = dao.ExecuteChecked(sql);
-    dao.CloseDatabase();
-    return ok;
-}
-
 void WriteFile(const std::string& native, const std::string& bytes)
 {
     std::ofstream(native, std::ios::binary | std::ios::trunc) << bytes;
@@ -72,14 +64,14 @@ int Prepare(unsigned port)
     bool ok = true;
     for (int i = 0; i < kScales; ++i)
         ok = ok
-            && Execute(kManagerDatabase,
+            && ExecuteOnStore(kManagerDatabase,
                 CString::Formatted(
                     "INSERT INTO [ScaleMG]([scale_name], [ip], [mg_id]) VALUES('S%d', '%s', 'm1')", i + 1,
                     ScaleAddress(i).c_str()));
     ok = ok
-        && Execute(kManagerDatabase,
+        && ExecuteOnStore(kManagerDatabase,
             "INSERT INTO [ScaleMG]([scale_name], [ip], [mg_id]) VALUES('Crowd', '127.0.0.2', 'm1')")
-        && Execute(kServerDatabase,
+        && ExecuteOnStore(kServerDatabase,
             "INSERT INTO [Item]([item_num], [item_name], [pos_code], [mg_id]) VALUES('77', 'Pear', '9', "
             "'m1')");
     WriteFile(MapWindowsPath(kServerPortFile), std::to_string(port));
