@@ -76,10 +76,8 @@ BOOL CCommSetupDlg::OnInitDialog()
     SetWindowText("Communication Dialog");
     SetDlgItemText(IDC_COMM_SELECT, "Select");
     SetDlgItemText(IDC_COMM_REMOVE, "Remove");
-    m_modeBox.ResetContent();
     m_modeBox.AddString("Ethernet");
     m_modeBox.AddString("Serial");
-    m_portBox.ResetContent();
     for (int port = 1; port <= 8; ++port)
         m_portBox.AddString(CString::Formatted("COM %d", port));
     const std::tuple<CIconButton*, UINT, const char*> buttons[] = { { &m_okButton, 163, "Ok" },

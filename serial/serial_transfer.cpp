@@ -140,7 +140,6 @@ void CSerialTransfer::SerialNextScale()
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(W::Open));
     m_pHost->SetSerialText(IDC_SERIAL_STATUS, "");
     m_pHost->SetSerialText(IDC_SERIAL_REPLY, "");
-    m_pHost->SetSerialText(IDC_SERIAL_NO_ITEM, "");
     m_link->StartSession();
 }
 
@@ -154,7 +153,6 @@ void CSerialTransfer::StartSerialBroadcast()
     m_pHost->EnableTransStopButton(TRUE);
     for (int i = 0; i < m_nBroadcastCount; ++i)
         m_broadcastIds[static_cast<std::size_t>(i + 1)] = m_scales[static_cast<std::size_t>(i)].id;
-    m_currentId = m_broadcastIds[1];
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(W::Open));
     m_pHost->SetSerialText(IDC_SERIAL_STATUS, "");
     m_link->StartSession();

@@ -155,6 +155,13 @@ TEST_F(CommSetupTest, TheDialogShowsItsOwnersSettingsAndTipsItsButtons)
     m_screen.m_settings.SelectMode(Transport::Serial);
     EXPECT_EQ(DlgItem<CComboBox>(m_dialog, IDC_COMM_MODE).GetCurSel(), 1); // "Serial"
 
+    m_dialog.GetWindowText(text);
+    EXPECT_EQ(text, "Communication Dialog");
+    const CComboBox& modes = DlgItem<CComboBox>(m_dialog, IDC_COMM_MODE);
+    ASSERT_EQ(modes.GetCount(), 2);
+    modes.GetLBText(0, text);
+    EXPECT_EQ(text, "Ethernet");
+
     // The ports the engine can open, COM 1 to COM 8.
     const CComboBox& ports = DlgItem<CComboBox>(m_dialog, IDC_COMM_PORT);
     ASSERT_EQ(ports.GetCount(), 8);

@@ -3,6 +3,7 @@
 // the program said.
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -319,6 +320,30 @@ TEST_F(SerialTransferTest, EachSessionLearnsAgainWhetherItsScaleNumbersItsAnswer
         (std::vector<std::uint16_t> {
             kJoinMark, kRecord, kRecord, kEndJoin, kJoinMark, kRecord, kRecord, kEndJoin }));
     ExpectWalkEnded();
+}
+
+// A scale that numbers its answers gives a refusal numbered 0 to record 5's
+// first send and answers only its resend: the 0 is a stray, not record 5's
+// refusal.
+TEST_F(SerialTransferTest, AZeroFromANumberingScaleIsAStray)
+{
+    m_screen->Engine().SetReplyTimeout(300);
+    SerialScaleModel model({ "07" });
+    std::atomic<bool> stray { true };
+    StartScript([&, answer = model.Script()](const SerialFrame& f, std::size_t n) {
+        if (!f.join && f.command == kRecord && RecordNumber(f) == 5 && stray.exchange(false))
+            return SerialReply { { SerialReply::Frame("07", kNak, { 0x25, 0x20 }) } }; // memory full
+        return answer(f, n);
+    });
+    m_screen->SetDataRows(ItemRows(12));
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(model.TablesOf("07")[0].size(), 12u);
+    EXPECT_EQ(
+        Texts(), (std::vector<std::string> { Ending("07", "Trans Complete", "12 of 12 records sent.") }));
+    ExpectWalkEnded();
+    m_line.Stop(); // the script reads locals of this test
 }
 
 // ---- copies ------------------------------------------------------------------------

@@ -539,6 +539,24 @@ TEST_F(SerialTransferTest, ALongRecordGoesInPiecesAndABadAnswerRepeatsOnlyItsPie
     m_line.Stop(); // the scripts read locals of this test
 }
 
+// A record of a kind that may go in pieces goes whole when it fits one frame.
+TEST_F(SerialTransferTest, AShortRecordOfAPiecedKindGoesWhole)
+{
+    SerialScaleModel model({ "07" });
+    StartLine(model);
+    m_screen->SetDataRows({ { "5", "short" } });
+
+    Run(TransferCommand::Trans, DataKind::Add, TransferScope::All, { Line("07") });
+
+    const auto frames = Frames();
+    const auto record = std::find_if(
+        frames.begin(), frames.end(), [](const SerialFrame& f) { return !f.join && f.command == kRecord; });
+    ASSERT_NE(record, frames.end());
+    EXPECT_EQ(std::pair(record->pieceCount, record->pieceNumber),
+        std::pair(std::uint8_t { 0 }, std::uint8_t { 0 }));
+    EXPECT_EQ(model.TablesOf("07")[1].at(5), TextPayload(TableCode::Add, 5, "short"));
+}
+
 // The line cuts the scale's answer to the first record (its closing
 // delimiters lost): the cut piece is dropped as the record goes again, so the
 // copy's own answer is read, and the scale's refusal of the second record is
