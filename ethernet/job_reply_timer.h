@@ -28,6 +28,8 @@ public:
         m_firedMeanwhile = false;
         m_timer.Kill();
     }
+    // Changes with every start and stop.
+    [[nodiscard]] unsigned Generation() const { return m_timer.Generation(); }
     // Fired while a call of the job is on the stack: stopped, and held.
     void HoldFiring()
     {

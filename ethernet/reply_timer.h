@@ -12,6 +12,8 @@ public:
     [[nodiscard]] UINT_PTR Id() const { return m_id; }
     // Started and not killed since: a firing is its own.
     [[nodiscard]] bool IsRunning() const { return m_running; }
+    // Changes with every start and kill: a firing taken after a change is stale.
+    [[nodiscard]] unsigned Generation() const { return m_generation; }
 
     // Fires every ms until killed.
     void Start(UINT ms)
@@ -19,6 +21,7 @@ public:
         if (!m_window)
             return;
         m_running = true;
+        ++m_generation;
         ::SetTimer(m_window, m_id, ms);
     }
     void Kill()
@@ -26,6 +29,7 @@ public:
         if (!m_running || !m_window)
             return;
         m_running = false;
+        ++m_generation;
         ::KillTimer(m_window, m_id);
     }
 
@@ -33,4 +37,5 @@ private:
     HWND m_window = nullptr;
     UINT_PTR m_id = 0;
     bool m_running = false;
+    unsigned m_generation = 0;
 };

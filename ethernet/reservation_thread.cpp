@@ -373,7 +373,11 @@ void CReservationTransThread::NextStep()
 
 void CReservationTransThread::OnReplyTimeout()
 {
-    if (!m_inRun || !m_timer.IsRunning())
+    // What came before the timer fired is read first: an answer that came in
+    // time ends no wait, and a timer started or killed meanwhile is stale.
+    const unsigned generation = m_timer.Generation();
+    OnSocketData();
+    if (!m_inRun || !m_timer.IsRunning() || m_timer.Generation() != generation)
         return;
     m_timer.Kill();
     if (m_answers.wait != Wait::None) {

@@ -98,6 +98,11 @@ void CTransThread::SetJob(CTransferHost* host, CTransferJobOwner* owner, const T
     m_token = token;
     m_job = job;
     m_tally.recordTotal = OrderRecordCount(m_job.Order());
+    if (const TransferRows* rows = m_job.Order().rows.get();
+        rows != nullptr && rows->offered > rows->rows.size()) {
+        m_tally.offered = rows->offered;
+        m_tally.cap = KindInfo(m_job.Order().kind).cap;
+    }
     m_timer.Set(host, m_job.timerId, m_tools->timings.replyMs);
 }
 
@@ -181,7 +186,14 @@ void CTransThread::OnReplyTimeout()
         return;
     }
     ++m_reentry.busy;
-    TimedOut();
+    // What came before the timer fired is read first: an answer that came in
+    // time ends no wait, and a timer started or stopped meanwhile is stale.
+    const unsigned generation = m_timer.Generation();
+    CScalePacketPoster::Item item;
+    while (m_tools->poster.Take(m_token, item))
+        Handle(item);
+    if (m_timer.Generation() == generation)
+        TimedOut();
     --m_reentry.busy;
 }
 
@@ -269,10 +281,14 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
         // A record that nobody asked for yet is dropped; the timer goes on.
         if (!m_bAwaitingData)
             return;
-        // A copy the scale sent again after a resend is not stored; a whole
-        // read acknowledges it, as the scale waits for that.
-        if (m_copies.IsCopy(packet.payload)) {
-            ++m_tally.droppedCopies;
+        // A copy the scale sent again after a resend is not stored, one that
+        // may be a copy is held back; a whole read acknowledges both, as the
+        // scale waits for that.
+        const ReadCopies::Outcome seen = m_copies.Take(packet.payload);
+        if (seen.release)
+            CountStored(*seen.release);
+        m_tally.droppedCopies += seen.copies;
+        if (seen.now != ReadCopies::Now::Record) {
             if (!IsOneRecordRequest(m_step))
                 SendAck();
             return;
@@ -435,6 +451,8 @@ void CTransThread::EndFailed(const CString& how)
 {
     if (m_job.Order().command == TransferCommand::Trans)
         static_cast<void>(m_answers.Count(m_tally));
+    else
+        KeepHeldRecord();
     CloseScale();
     NoteCutLines();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, how), MB_OK | MB_ICONEXCLAMATION);
@@ -444,6 +462,7 @@ void CTransThread::EndFailed(const CString& how)
 // read that refused a record is incomplete.
 void CTransThread::Complete()
 {
+    KeepHeldRecord();
     if (m_job.Order().command == TransferCommand::Recv && m_tally.refused > 0) {
         EndFailed(m_tally.refused == 1 ? CString("1 record refused")
                                        : CString::Formatted("%d records refused", m_tally.refused));
@@ -454,6 +473,8 @@ void CTransThread::Complete()
     if (m_job.Order().command == TransferCommand::Recv)
         m_pOwner->JobMessageBox(
             NamedForBox(m_job, "Trans Complete, " + m_tally.StoredText(m_job) + "."), MB_OK);
+    else if (m_tally.cap > 0)
+        m_pOwner->JobMessageBox(NamedForBox(m_job, "Trans Complete, " + m_tally.SentText() + "."), MB_OK);
     else
         m_pOwner->JobMessageBox(NamedForBox(m_job, "Trans Complete"), MB_OK);
 }
@@ -578,15 +599,16 @@ void CTransThread::NextStep()
     m_timer.Start();
 }
 
+void CTransThread::KeepHeldRecord()
+{
+    if (const std::optional<ByteBuffer> held = m_copies.Release())
+        CountStored(*held);
+}
+
 void CTransThread::OnDataRecord(const ScalePacket* packet)
 {
-    // A refused record is told and not counted.
-    if (packet != nullptr && StoreRecord(*packet)) {
-        ++m_tally.stored;
-        m_pOwnerView->ShowTransferProgress(CString::Formatted("%d", m_tally.stored));
-    } else if (packet != nullptr) {
-        ++m_tally.refused;
-    }
+    if (packet != nullptr)
+        CountStored(packet->payload);
     SendAck();
     switch (m_step) {
     case S::PluRequest:
@@ -610,12 +632,14 @@ void CTransThread::OnDataRecord(const ScalePacket* packet)
     }
 }
 
-BOOL CTransThread::StoreRecord(const ScalePacket& packet)
+void CTransThread::CountStored(const ByteBuffer& payload)
 {
     const TransferOrder& order = m_job.Order();
     const std::optional<RecordKind> kind = KindInfo(order.kind).received;
-    if (!kind)
-        return FALSE;
+    if (!kind) {
+        ++m_tally.refused;
+        return;
+    }
     if (!m_bDbReady && order.prepareDb)
         order.prepareDb(m_job.DbPath());
     m_bDbReady = TRUE;
@@ -623,11 +647,19 @@ BOOL CTransThread::StoreRecord(const ScalePacket& packet)
     GetLocalTime(&now);
     const RecordContext context { order.rows ? order.rows->userId : std::string(),
         FormatDay(now.wYear, now.wMonth, now.wDay), Narrow(m_job.Scale().address) };
-    return m_tools->database.Store(
-        m_job.DbPath(), *kind, packet.payload, context, RecordCarriage::Tcp,
-        [this](
-            const CString& request, const CString& sql) { m_pOwnerView->NoteReceivedRecord(request, sql); },
-        [this](const CString& text, UINT type) { m_pOwner->JobMessageBox(text, type); }, &m_tally.cutLines);
+    // A refused record is told and not counted.
+    if (!m_tools->database.Store(
+            m_job.DbPath(), *kind, payload, context, RecordCarriage::Tcp,
+            [this](const CString& request, const CString& sql) {
+                m_pOwnerView->NoteReceivedRecord(request, sql);
+            },
+            [this](const CString& text, UINT type) { m_pOwner->JobMessageBox(text, type); },
+            &m_tally.cutLines)) {
+        ++m_tally.refused;
+        return;
+    }
+    ++m_tally.stored;
+    m_pOwnerView->ShowTransferProgress(CString::Formatted("%d", m_tally.stored));
 }
 
 // ---- Sending -------------------------------------------------------------------
@@ -727,6 +759,8 @@ void CTransThread::TimedOut()
     m_pOwner->JobMessageBox(NamedForBox(m_job, "3 times out"), MB_OK);
     if (m_job.Order().command == TransferCommand::Trans)
         static_cast<void>(m_answers.Count(m_tally));
+    else
+        KeepHeldRecord();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -15,14 +15,17 @@
 //
 // A TCP answer carries no number, so a sending job keeps a ledger of the
 // answers its sends are owed (AnswerLedger): no packet goes while an answer is
-// owed, unless that answer's time (the reply deadline, longer for a scale
-// measured slower) has passed. After the closing reset's answer, the answers
-// still on their way are read until the scale falls quiet: an answer beyond
-// the sends, one still owed, or a refusal the matching cannot place ends the
-// job as a failure with the count of records that is certain. A read drops a
-// record as a copy only after a resend, when the scale repeats its answer or
-// starts the read over (ReadCopies). Stop sends nothing
-// more: the answer to the packet in flight is awaited until its time.
+// owed, unless that answer's time (as long as a packet is given before "3
+// times out") has passed. After the closing reset's answer, the answers still
+// on their way are read until the scale has been quiet for the slowest answer
+// time of the job; then the ledger's verdict decides the ending: "Complete"
+// only when every answer was matched to its send and the scale took every
+// record; answers that could not be matched end the job as a failure with the
+// records that are certain, or none. A read drops a record as a copy only
+// where it is shown to be one: after a resend, when the scale repeats its
+// answer to a request for one record, or starts a whole read over
+// (ReadCopies). Stop sends nothing more: the answer to the packet in flight is
+// awaited until its time.
 
 #include <atomic>
 #include <optional>
@@ -108,8 +111,10 @@ private:
     void StartJob();
     void NextStep();
     void OnDataRecord(const ScalePacket* packet); // nullptr: the scale has no such record
-    // FALSE when the record was refused (and told).
-    BOOL StoreRecord(const ScalePacket& packet);
+    // Stores a received record and counts it, stored or refused (and told).
+    void CountStored(const ByteBuffer& payload);
+    // The read ends: a record held back as a possible copy is stored.
+    void KeepHeldRecord();
     BOOL StopRequested();
     // Ends the job as a failure: how it ended, how far it got, for which scale.
     void EndFailed(const CString& how);

@@ -21,7 +21,7 @@ struct TransferTimings {
     int connectMs = 5000; // connection attempt
     int sendMs = 1000; // one send
     // The least wait, after the closing reset's answer, for answers still on
-    // their way; it grows with the time of the scale's last answer.
+    // their way; it grows with the slowest answer of the job.
     UINT graceMs = 20;
 };
 

@@ -27,11 +27,13 @@ CString TransferTally::Summary(const TransferJobScale& job, const CString& how) 
 
 CString TransferTally::SentText() const
 {
-    if (!countKnown)
-        return CString::Formatted(
-            "how many of %d records went through is not known", static_cast<int>(recordTotal));
-    return CString::Formatted("%d of %d records sent%s", static_cast<int>(recordsAcked),
-        static_cast<int>(recordTotal), certainOnly ? " for certain" : "");
+    const int total = static_cast<int>(cap > 0 ? offered : recordTotal);
+    CString text = countKnown ? CString::Formatted("%d of %d records sent%s", static_cast<int>(recordsAcked),
+                       total, certainOnly ? " for certain" : "")
+                              : CString::Formatted("how many of %d records went through is not known", total);
+    if (cap > 0)
+        text += CString::Formatted(": a scale takes at most %d", cap);
+    return text;
 }
 
 CString TransferTally::StoredText(const TransferJobScale& job) const

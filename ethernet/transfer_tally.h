@@ -24,11 +24,14 @@ struct TransferTally {
     bool certainOnly = false; // the answers could not be matched: recordsAcked is the certain count
     bool countKnown = true; // false: not even a certain count can be given
     bool unanswered = false; // a Stop's record in flight got no answer by its deadline
+    std::size_t offered = 0; // the records the send was asked for, when its kind's cap left some out
+    int cap = 0; // that cap (0: none left any out)
 
     // A job that did not go through: how it ended, how far it got, for which scale.
     [[nodiscard]] CString Summary(const TransferJobScale& job, const CString& how) const;
     // A send's records: "N of M records sent", "for certain" when the
-    // answers could not be matched.
+    // answers could not be matched, M the records the send was asked for, and
+    // ": a scale takes at most C" when the kind's cap left records out.
     [[nodiscard]] CString SentText() const;
     // A read's records: how many were stored, where, and copies dropped.
     [[nodiscard]] CString StoredText(const TransferJobScale& job) const;

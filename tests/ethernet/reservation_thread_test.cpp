@@ -3,6 +3,7 @@
 // leaves in the reservation database and the boxes the user sees.
 
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -11,7 +12,9 @@
 #include "platform/wnd/core/wnd.h"
 #include "tests/ethernet/reservation_fixture.h"
 #include "tests/support/scale_memory.h"
+#include "tests/support/scale_schedule.h"
 #include "tests/support/scale_sim.h"
+#include "tests/support/seeded_judge.h"
 
 namespace {
 
@@ -780,6 +783,159 @@ TEST_F(ReservationThreadTest, CancelEndsARunWithoutAReport)
     EXPECT_EQ(scale.Received().size(), 1u);
     EXPECT_EQ(running->GetRunCount(), 1);
     EXPECT_EQ(waiting->GetRunCount(), 0);
+}
+
+// Reservations to scales whose answers keep time (TimedScale): a memory of
+// `held` copies at most; the report and the box say no more than the scale
+// holds, and "OK" only when it holds all.
+class ReservationAnswersTest : public ReservationThreadTest {
+protected:
+    struct Ending {
+        std::size_t held = 0;
+        std::vector<std::string> texts; // the box, then the report
+        bool late = false; // an answer came after the run had closed
+        std::string log;
+    };
+
+    static std::vector<std::vector<CString>> Copies(std::size_t count)
+    {
+        std::vector<std::vector<CString>> items;
+        for (std::size_t n = 1; n <= count; ++n) {
+            items.push_back(kTwoItems[0]);
+            items.back()[0] = CString::Formatted("%d", static_cast<int>(n));
+        }
+        return items;
+    }
+
+    // Runs one reservation of `copies` to each scale at once.
+    std::vector<Ending> RunAll(std::vector<scalesim::ScaleSchedule>& schedules, std::size_t copies)
+    {
+        std::vector<std::unique_ptr<scalesim::TimedScale>> scales;
+        MessageBoxScript::Reset();
+        const std::size_t before = ReportLines().size();
+        SetTime(CTime(2007, 3, 5, 9, 6, 30));
+        for (scalesim::ScaleSchedule& schedule : schedules) {
+            scales.push_back(std::make_unique<scalesim::TimedScale>());
+            EXPECT_TRUE(scales.back()->Start(schedule.Plan()));
+            Run(MakeRow(++m_number, 0, "kim", scales.back()->Address().c_str()), Copies(copies));
+        }
+        SetTime(CTime(2007, 3, 5, 9, 7, 1));
+        std::vector<Ending> endings(scales.size());
+        if (!PumpUntil([&] { return ReportLines().size() >= before + scales.size(); },
+                std::chrono::milliseconds(200 * g_replyMs)))
+            return {};
+        PumpFor(std::chrono::milliseconds(5)); // the boxes after the reports
+        const std::vector<std::string> lines = ReportLines();
+        for (std::size_t i = 0; i < scales.size(); ++i) {
+            scales[i]->Stop();
+            const std::string address = scales[i]->Address();
+            Ending& e = endings[i];
+            e.held = scales[i]->Held().size();
+            // An answer after the close, or a scale that fell behind its plan.
+            e.late = scales[i]->LateWrites() > 0 || scales[i]->Lag() * 2 > scalesim::Micros(g_replyMs * 1000);
+            e.log = scales[i]->Log();
+            for (const CString& box : Boxes())
+                if (box.View().find(address + ":") != std::string_view::npos)
+                    e.texts.push_back(box.Str());
+            for (std::size_t l = before; l < lines.size(); ++l)
+                if (lines[l].find(" " + address + "||") != std::string::npos)
+                    e.texts.push_back(lines[l].substr(lines[l].rfind("Report = ") + 9));
+        }
+        return endings;
+    }
+
+    static inline UINT g_replyMs = 3000;
+    long m_number = 100;
+};
+
+// A fast scale answering ahead of the copies: doubled or stray
+// acknowledgements with a memory that fills, the reset answered late.
+TEST_F(ReservationAnswersTest, AScaleWritingMoreAnswersThanCopiesIsNeverOK)
+{
+    using scalesim::Micros;
+    const auto ms = [](int n) { return Micros(n * 1000); };
+    CReservationTransThread::SetReplyTimeout(g_replyMs = 3000);
+    struct Case {
+        const char* name;
+        std::size_t memory;
+        Micros twice;
+        std::vector<std::size_t> strays;
+        Micros reset;
+    };
+    const Case cases[] = {
+        { "every copy twice 30 ms later, memory 8", 8, ms(30), {}, Micros(-1) },
+        { "every copy twice 30 ms later, memory 11", 11, ms(30), {}, Micros(-1) },
+        { "two strays, memory 11", 11, Micros(-1), { 3, 7 }, Micros(-1) },
+        { "a stray, the reset answered 1.5 s late, memory 11", 11, Micros(-1), { 4 }, ms(1500) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<scalesim::ScaleSchedule> schedules(1);
+        scalesim::ScaleSchedule& s = schedules[0];
+        s.answer = ms(50);
+        s.memory = c.memory;
+        s.twice = c.twice;
+        s.reset = c.reset;
+        for (std::size_t after : c.strays)
+            s.strays.push_back({ after, ms(20), TcpReply::Packet(0x0101) });
+        const std::vector<Ending> endings = RunAll(schedules, 12);
+        ASSERT_EQ(endings.size(), 1u);
+        EXPECT_EQ(endings[0].held, c.memory);
+        ASSERT_EQ(endings[0].texts.size(), 2u);
+        EXPECT_EQ(scalesim::EndingFault(endings[0].texts, endings[0].held, 12), "");
+        EXPECT_FALSE(endings[0].texts[1].starts_with("OK")) << endings[0].texts[1];
+    }
+}
+
+// The judge of random scales for the reservation sender: one to three
+// reservations at once, each to a scale drawn as for the TCP send (no clear),
+// every time scaled down by one factor.
+TEST_F(ReservationAnswersTest, RandomScalesGetReportsThatHold)
+{
+    const double factor = TestTimeScale() / 100.0;
+    CReservationTransThread::SetReplyTimeout(g_replyMs = static_cast<UINT>(3000 * factor));
+    int late = 0;
+    int honest = 0;
+    const auto summary = RunSeededJudge("reservation", 120 / TestTimeScale(), {}, [&](JudgeDraw& draw) {
+        const auto copies = static_cast<std::size_t>(draw.Between(1, 12));
+        std::vector<scalesim::ScaleSchedule> schedules;
+        JudgeTrialResult result { {}, std::to_string(copies) + " copies" };
+        for (auto n = draw.Between(1, 3); n > 0; --n) {
+            schedules.push_back(
+                scalesim::ScaleSchedule::Draw(draw, scalesim::Micros(10'000'000), copies, false));
+            result.drawnCase += "\n  scale: " + schedules.back().Describe();
+            schedules.back().Scale(factor);
+        }
+        const std::vector<Ending> endings = RunAll(schedules, copies);
+        if (endings.size() != schedules.size())
+            return JudgeTrialResult { "a run did not end", result.drawnCase };
+        for (std::size_t i = 0; i < endings.size(); ++i) {
+            const Ending& e = endings[i];
+            if (e.late) {
+                ++late;
+                continue;
+            }
+            std::string fault = scalesim::EndingFault(e.texts, e.held, copies);
+            const scalesim::ScaleSchedule& s = schedules[i];
+            if (!s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty() && s.memory >= copies
+                && s.Slowest() * 10 < scalesim::Micros(g_replyMs * 1000) * 7) {
+                ++honest;
+                if (fault.empty()
+                    && (e.held != copies || e.texts.empty() || !e.texts.back().starts_with("OK")))
+                    fault = "a scale answering each copy once in time was not OK";
+            }
+            if (!fault.empty()) {
+                result.failure = "scale " + std::to_string(i) + ": " + fault;
+                for (const std::string& t : e.texts)
+                    result.failure += "\n    said: " + t;
+                result.failure += "\n    scale:" + e.log;
+                return result;
+            }
+        }
+        return result;
+    });
+    std::cout << "reservation judge: " << summary.run << " runs, " << honest << " honest scales, " << late
+              << " scales answered after the close or fell behind (not judged)\n";
 }
 
 } // namespace

@@ -286,37 +286,65 @@ TEST_F(TransferJobsTest, AScaleMeasuredSlowIsWaitedOnPastTheReplyDeadline)
     EXPECT_EQ(memory.Table(kPlu).size(), 1u);
 }
 
-// Two equal sales lines are two sales: the scale sends the second one past the
+// Two equal sales lines are two sales: the scale sends one of them past the
 // reply time, the acknowledgement before it goes again, and the scale answers
-// that with the next line. Each of the 12 lines is stored, none taken for a copy.
+// that with the next line, equal to the late one or to the first. Each of the
+// 12 lines is stored, none taken for a copy, with one scale or three.
 TEST_F(TransferJobsTest, EqualSalesLinesAfterAResendAreEachStored)
 {
     TransferTimings timings = kFast;
     timings.replyMs = 250u * static_cast<UINT>(TestTimeScale());
     m_host.jobs->SetTimings(timings);
-    std::vector<Bytes> lines;
-    for (std::uint32_t n = 41; n <= 52; ++n)
-        lines.push_back(TotalPayload('>', n == 46 ? 45 : n, 1, 100 * (n == 46 ? 45 : n), 10));
-    std::size_t next = 0;
-    TcpScale scale;
-    ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t) {
-        TcpReply reply = p.command == 0x0006 ? TcpReply::Ack() : TcpReply::Silence();
-        if (p.command != 0x0006 && p.command != 0x0101)
-            return TcpReply::Nak(0x2027);
-        if (next == 5) // the sixth line, equal to the fifth, comes late
-            std::this_thread::sleep_for(std::chrono::milliseconds(timings.replyMs * 3 / 2));
-        if (next <= lines.size())
-            reply.writes.push_back(
-                next < lines.size() ? TcpReply::Packet(0x0005, lines[next]) : TcpReply::Packet(0x0600));
-        ++next;
-        return reply;
-    }));
-    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::ResultItemAll, TransferScope::All, { &scale }));
-    ASSERT_TRUE(WaitForEnd());
-    std::vector<std::string> stored = Rows("SELECT [num] FROM [TotalItemResult] ORDER BY [ID]");
-    EXPECT_EQ(stored.size(), 12u);
-    EXPECT_EQ(std::count(stored.begin(), stored.end(), "45"), 2);
-    EXPECT_EQ(Texts(), std::vector<CString> { Received(12) });
+    struct Case {
+        const char* name;
+        std::size_t late; // the line that comes late (from 0)
+        std::size_t sixthEquals; // the sixth line is byte-equal to this one
+        std::size_t scales;
+    };
+    const Case cases[] = {
+        { "the sixth equal to the fifth, the sixth late", 5, 4, 1 },
+        { "the sixth equal to the fifth, the fifth late", 4, 4, 1 },
+        { "the sixth equal to the first, the fifth late", 4, 0, 1 },
+        { "three scales read at once", 4, 4, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxScript::Reset();
+        TempFolder folder;
+        m_dbPath = folder.FromTemplate(150, "received.mdb").c_str();
+        std::vector<Bytes> lines;
+        for (std::uint32_t n = 41; n <= 52; ++n)
+            lines.push_back(TotalPayload('>', n, 1, 100 * n, 10));
+        lines[5] = lines[c.sixthEquals];
+        std::vector<std::unique_ptr<TcpScale>> scales;
+        std::vector<const TcpScale*> started;
+        for (std::size_t i = 0; i < c.scales; ++i) {
+            auto next = std::make_shared<std::size_t>(0);
+            scales.push_back(std::make_unique<TcpScale>());
+            ASSERT_TRUE(scales.back()->Start([&, next](const TcpPacket& p, std::size_t) {
+                TcpReply reply = p.command == 0x0006 ? TcpReply::Ack() : TcpReply::Silence();
+                if (p.command != 0x0006 && p.command != 0x0101)
+                    return TcpReply::Nak(0x2027);
+                if (*next == c.late)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(timings.replyMs * 3 / 2));
+                if (*next <= lines.size())
+                    reply.writes.push_back(*next < lines.size() ? TcpReply::Packet(0x0005, lines[*next])
+                                                                : TcpReply::Packet(0x0600));
+                ++*next;
+                return reply;
+            }));
+            started.push_back(scales.back().get());
+        }
+        ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::ResultItemAll, TransferScope::All, started));
+        ASSERT_TRUE(WaitForEnd());
+        std::vector<std::string> stored = Rows("SELECT [num] FROM [TotalItemResult] ORDER BY [ID]");
+        EXPECT_EQ(stored.size(), 12 * c.scales);
+        const std::string sixth = std::to_string(41 + c.sixthEquals);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(stored.begin(), stored.end(), sixth)), 2 * c.scales);
+        EXPECT_EQ(CountEndings("Trans Complete"), c.scales);
+        for (const CString& text : Texts())
+            EXPECT_TRUE(text.View().ends_with((StoredText(12) + ".").View())) << text.Str();
+    }
 }
 
 TEST_F(TransferJobsTest, ConnectionFailuresAndTheStopFlagEndJobsAtOnce)

@@ -297,4 +297,41 @@ TEST_F(TransferJobsTest, SalesTotalsByDayAreReadWholeAndEachJobReportsItsEnd)
     EXPECT_EQ(CountEndings("Trans Complete"), 2u);
 }
 
+// A send of more rows than the kind's cap sends the cap and says so: the
+// ending counts what the store held, and names the cap. Without a cap nothing
+// more is said.
+TEST_F(TransferJobsTest, ASendOverTheKindsCapSaysWhatTheScaleTakes)
+{
+    struct Case {
+        DataKind kind;
+        int rows;
+        std::uint8_t table;
+        const char* ending; // "" for a bare "Trans Complete"
+    };
+    const Case cases[] = {
+        { DataKind::Item, 10011, 0,
+            "Trans Complete, 9000 of 10011 records sent: a scale takes at most 9000." },
+        { DataKind::Add, 601, 1, "Trans Complete, 600 of 601 records sent: a scale takes at most 600." },
+        { DataKind::Adv, 212, 2, "Trans Complete, 210 of 212 records sent: a scale takes at most 210." },
+        { DataKind::LandAddition, 301, 5,
+            "Trans Complete, 300 of 301 records sent: a scale takes at most 300." },
+        { DataKind::Adv, 210, 2, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Word(c.kind)) + " " + std::to_string(c.rows));
+        MessageBoxScript::Reset();
+        std::vector<std::vector<CString>> rows;
+        for (int n = 1; n <= c.rows; ++n)
+            rows.push_back(c.kind == DataKind::Item ? NumberRow(20, n) : TextRow(n));
+        m_host.SetRows(rows);
+        ScaleMemory memory;
+        TcpScale scale;
+        ASSERT_TRUE(scale.Start(memory.Script()));
+        ASSERT_TRUE(Start(TransferCommand::Trans, c.kind, TransferScope::All, { &scale }));
+        ASSERT_TRUE(WaitForEnd(std::chrono::milliseconds(60000)));
+        EXPECT_EQ(Texts(), std::vector<CString> { *c.ending ? c.ending : "Trans Complete" });
+        EXPECT_EQ(static_cast<int>(memory.RecordsReceived()), std::min(c.rows, KindInfo(c.kind).cap));
+    }
+}
+
 } // namespace

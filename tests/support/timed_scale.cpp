@@ -23,6 +23,7 @@ TimedScale::~TimedScale()
 bool TimedScale::Start(Plan plan)
 {
     m_plan = std::move(plan);
+    m_started = Clock::now();
     m_writer = std::thread([this] { Writer(); });
     return m_scale.Start([this](const TcpPacket& p, std::size_t i) { return OnPacket(p, i); });
 }
@@ -33,6 +34,10 @@ void TimedScale::Stop()
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
+        // Answers still to come never reach the PC.
+        for (const Write& w : m_writes)
+            m_late += m_closedByScale || w.extra || w.bytes.empty() ? 0 : 1;
+        m_writes.clear();
     }
     m_changed.notify_all();
     if (m_writer.joinable())
@@ -49,6 +54,24 @@ int TimedScale::LateWrites() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_late;
+}
+
+Micros TimedScale::Lag() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lag;
+}
+
+std::string TimedScale::Log() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_log;
+}
+
+void TimedScale::Note(const std::string& what)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - m_started).count();
+    m_log += " " + std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + ":" + what;
 }
 
 bool TimedScale::Idle() const
@@ -70,6 +93,8 @@ TcpReply TimedScale::OnPacket(const TcpPacket& packet, std::size_t index)
     guard.unlock();
     const TimedAnswer plan = m_plan(packet, index, held, holds);
     guard.lock();
+    Note("read" + std::to_string(index) + "/" + std::to_string(packet.command)
+        + (number != 0 ? "#" + std::to_string(number) : ""));
     if (plan.resetNow) {
         m_closedByScale = true;
         m_writes.clear();
@@ -90,8 +115,10 @@ TcpReply TimedScale::OnPacket(const TcpPacket& packet, std::size_t index)
     else if (write.keep)
         m_planned[number] = packet.payload;
     std::vector<Write> writes { write };
-    for (const auto& [offset, bytes] : plan.more)
+    for (const auto& [offset, bytes] : plan.more) {
         writes.push_back({ m_busyUntil + offset, bytes });
+        writes.back().extra = true;
+    }
     for (Write& w : writes) {
         const auto at = std::upper_bound(m_writes.begin(), m_writes.end(), w.at,
             [](Clock::time_point t, const Write& other) { return t < other.at; });
@@ -118,6 +145,7 @@ void TimedScale::Writer()
         }
         const Write write = std::move(m_writes.front());
         m_writes.erase(m_writes.begin());
+        m_lag = std::max(m_lag, std::chrono::duration_cast<Micros>(Clock::now() - write.at));
         // The scale takes the record (or clears) whether or not the PC still
         // reads its answer.
         if (write.keep && write.clear)
@@ -131,11 +159,13 @@ void TimedScale::Writer()
         if (write.hangUp)
             m_scale.Disconnect();
         guard.lock();
+        Note(std::string(write.extra ? "extra" : "wrote") + (write.bytes[0] == 1 ? "A" : "N")
+            + (sent ? "" : "(gone)") + (write.hangUp ? "+hangup" : ""));
         if (write.hangUp) {
             m_closedByScale = true;
             m_writes.clear();
         }
-        m_late += sent ? 0 : 1;
+        m_late += sent || write.extra ? 0 : 1;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,10 +53,16 @@ public:
 
     // The item records held, by number.
     std::map<std::uint32_t, Bytes> Held() const;
-    // Writes that found the connection gone though the scale had not closed it.
+    // Answers that found the connection gone though the scale had not closed
+    // it, or were still to come when it stopped (writes beyond the answers do
+    // not count).
     int LateWrites() const;
+    // How far behind its plan the latest write went (a loaded machine).
+    Micros Lag() const;
     // No write is waiting for its time.
     bool Idle() const;
+    // What it read and wrote, with the times (ms since it started).
+    std::string Log() const;
 
 private:
     struct Write {
@@ -66,6 +73,7 @@ private:
         std::uint32_t number = 0;
         Bytes record;
         bool hangUp = false;
+        bool extra = false; // beyond the packet's answer: harmless when it finds the PC gone
     };
     TcpReply OnPacket(const TcpPacket& packet, std::size_t index);
     void Writer();
@@ -78,10 +86,14 @@ private:
     bool m_stopping = false;
     bool m_closedByScale = false;
     int m_late = 0;
+    Micros m_lag { 0 };
     std::vector<Write> m_writes; // in time order
     std::chrono::steady_clock::time_point m_busyUntil {};
     std::map<std::uint32_t, Bytes> m_held;
     std::map<std::uint32_t, Bytes> m_planned; // the memory once every answer planned is written
+    std::chrono::steady_clock::time_point m_started;
+    std::string m_log;
+    void Note(const std::string& what); // under m_lock
 };
 
 } // namespace scalesim
