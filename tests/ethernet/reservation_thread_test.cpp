@@ -890,13 +890,20 @@ TEST_F(ReservationAnswersTest, AScaleWritingMoreAnswersThanCopiesIsNeverOK)
 // The judge of random scales for the reservation sender: one to three
 // reservations at once, each to a scale drawn as for the TCP send (no clear),
 // every time scaled down by one factor.
-TEST_F(ReservationAnswersTest, RandomScalesGetReportsThatHold)
-{
-    const double factor = TestTimeScale() / 100.0;
-    CReservationTransThread::SetReplyTimeout(g_replyMs = static_cast<UINT>(3000 * factor));
-    int late = 0;
-    int honest = 0;
-    const auto summary = RunSeededJudge("reservation", 120 / TestTimeScale(), {}, [&](JudgeDraw& draw) {
+// The judge of random scales for the reservation sender, its drawn seeds in
+// several tests.
+class ReservationJudgeTest : public ReservationAnswersTest, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        std::cout << "reservation judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_late
+                  << " scales answered after the close or fell behind (not judged)\n";
+        ReservationAnswersTest::TearDown();
+    }
+
+    JudgeTrialResult Trial(JudgeDraw& draw)
+    {
+        ++m_runs;
         const auto copies = static_cast<std::size_t>(draw.Between(1, 12));
         std::vector<scalesim::ScaleSchedule> schedules;
         JudgeTrialResult result { {}, std::to_string(copies) + " copies" };
@@ -904,38 +911,52 @@ TEST_F(ReservationAnswersTest, RandomScalesGetReportsThatHold)
             schedules.push_back(
                 scalesim::ScaleSchedule::Draw(draw, scalesim::Micros(10'000'000), copies, false));
             result.drawnCase += "\n  scale: " + schedules.back().Describe();
-            schedules.back().Scale(factor);
+            schedules.back().Scale(TestTimeScale() / 100.0);
         }
         const std::vector<Ending> endings = RunAll(schedules, copies);
         if (endings.size() != schedules.size())
             return JudgeTrialResult { "a run did not end", result.drawnCase };
-        for (std::size_t i = 0; i < endings.size(); ++i) {
-            const Ending& e = endings[i];
-            if (e.late) {
-                ++late;
-                continue;
-            }
-            std::string fault = scalesim::EndingFault(e.texts, e.held, copies);
-            const scalesim::ScaleSchedule& s = schedules[i];
-            if (!s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty() && s.memory >= copies
-                && s.Slowest() * 10 < scalesim::Micros(g_replyMs * 1000) * 7) {
-                ++honest;
-                if (fault.empty()
-                    && (e.held != copies || e.texts.empty() || !e.texts.back().starts_with("OK")))
-                    fault = "a scale answering each copy once in time was not OK";
-            }
-            if (!fault.empty()) {
-                result.failure = "scale " + std::to_string(i) + ": " + fault;
-                for (const std::string& t : e.texts)
-                    result.failure += "\n    said: " + t;
-                result.failure += "\n    scale:" + e.log;
-                return result;
-            }
-        }
+        for (std::size_t i = 0; i < endings.size() && result.failure.empty(); ++i)
+            result.failure = Judge(endings[i], schedules[i], copies);
         return result;
-    });
-    std::cout << "reservation judge: " << summary.run << " runs, " << honest << " honest scales, " << late
-              << " scales answered after the close or fell behind (not judged)\n";
+    }
+
+private:
+    // What is wrong with one scale's report ("" when it holds).
+    std::string Judge(const Ending& e, const scalesim::ScaleSchedule& s, std::size_t copies)
+    {
+        if (e.late) {
+            ++m_late;
+            return {};
+        }
+        std::string fault = scalesim::EndingFault(e.texts, e.held, copies);
+        if (!s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty() && s.memory >= copies
+            && s.Slowest() * 10 < scalesim::Micros(g_replyMs * 1000) * 7) {
+            ++m_honest;
+            if (fault.empty() && (e.held != copies || e.texts.empty() || !e.texts.back().starts_with("OK")))
+                fault = "a scale answering each copy once in time was not OK";
+        }
+        if (fault.empty())
+            return {};
+        for (const std::string& t : e.texts)
+            fault += "\n    said: " + t;
+        return fault + "\n    scale:" + e.log;
+    }
+
+    int m_runs = 0;
+    int m_honest = 0;
+    int m_late = 0;
+};
+
+constexpr int kJudgeBlocks = 6;
+
+TEST_P(ReservationJudgeTest, RandomScalesGetReportsThatHold)
+{
+    CReservationTransThread::SetReplyTimeout(g_replyMs = static_cast<UINT>(3000 * TestTimeScale() / 100.0));
+    RunSeededJudgeBlock("reservation", 120 / TestTimeScale(), GetParam(), kJudgeBlocks,
+        [this](JudgeDraw& draw) { return Trial(draw); });
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, ReservationJudgeTest, testing::Range(0, kJudgeBlocks));
 
 } // namespace

@@ -25,7 +25,8 @@ using scalesim::TimedScale;
 
 constexpr UINT kReplyMs = 3000; // the scale's times are drawn against it
 
-class TransferJudgeTest : public TransferJobsTest { };
+// The drawn seeds run in this many tests, each well inside a test's time.
+constexpr int kBlocks = 8;
 
 // The factor every time is multiplied by, stretched for slower builds.
 double Factor()
@@ -33,82 +34,121 @@ double Factor()
     return TestTimeScale() / 100.0;
 }
 
-TEST_F(TransferJudgeTest, RandomScalesGetEndingsThatHold)
+class TransferJudgeTest : public TransferJobsTest {
+protected:
+    void TearDown() override
+    {
+        std::cout << "tcp send judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_late
+                  << " scales answered after the close or fell behind (not judged)\n";
+        TransferJobsTest::TearDown();
+    }
+
+    JudgeTrial Trial()
+    {
+        return [this](JudgeDraw& draw) {
+            ++m_runs;
+            return Run(draw);
+        };
+    }
+
+private:
+    JudgeTrialResult Run(JudgeDraw& draw)
+    {
+        const auto records = static_cast<std::size_t>(draw.Between(1, 12));
+        const auto count = static_cast<std::size_t>(draw.Between(1, 4));
+        std::vector<ScaleSchedule> schedules;
+        JudgeTrialResult result;
+        for (std::size_t i = 0; i < count; ++i) {
+            schedules.push_back(ScaleSchedule::Draw(draw, Micros(10'000'000), records, true));
+            result.drawnCase += "\n  scale " + std::to_string(i) + ": " + schedules.back().Describe();
+            schedules.back().Scale(Factor());
+        }
+        result.drawnCase = std::to_string(records) + " records" + result.drawnCase;
+        const UINT reply = static_cast<UINT>(kReplyMs * Factor());
+        std::vector<std::unique_ptr<TimedScale>> scales;
+        std::vector<const TcpScale*> sims;
+        for (ScaleSchedule& s : schedules) {
+            scales.push_back(std::make_unique<TimedScale>());
+            if (!scales.back()->Start(s.Plan()))
+                return JudgeTrialResult { "a scale did not start", result.drawnCase };
+            sims.push_back(&scales.back()->Sim());
+        }
+        TransferTimings timings = kFast;
+        timings.replyMs = reply;
+        m_host.jobs->SetTimings(timings);
+        std::vector<std::vector<CString>> rows;
+        for (std::size_t n = 1; n <= records; ++n)
+            rows.push_back(ItemRow(static_cast<int>(n), "A", static_cast<int>(n)));
+        m_host.SetRows(rows);
+        MessageBoxScript::Reset();
+        if (!Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, sims)
+            || !WaitForEnd(std::chrono::milliseconds(static_cast<int>(200 * reply))))
+            return JudgeTrialResult { "the job did not end", result.drawnCase };
+        for (std::size_t i = 0; i < count; ++i) {
+            result.failure = Judge(*scales[i], schedules[i], count == 1, records, reply);
+            if (!result.failure.empty()) {
+                result.failure = "scale " + std::to_string(i) + ": " + result.failure;
+                return result;
+            }
+        }
+        return result;
+    }
+
+    // What is wrong with one scale's ending ("" when it holds).
+    std::string Judge(TimedScale& scale, const ScaleSchedule& s, bool alone, std::size_t records, UINT reply)
+    {
+        scale.Stop();
+        const std::string address = scale.Address();
+        std::vector<std::string> texts;
+        for (const CString& t : Texts()) {
+            const std::string text = t.Str();
+            if (alone || text.find(address + ")") != std::string::npos || text.starts_with(address + ":"))
+                texts.push_back(text);
+        }
+        // An answer after the close, or a scale that fell behind its plan.
+        if (scale.LateWrites() > 0 || scale.Lag() * 2 > Micros(reply * 1000)) {
+            ++m_late;
+            return {};
+        }
+        const std::size_t held = scale.Held().size();
+        std::string fault = scalesim::EndingFault(texts, held, records);
+        const bool answersOnce = !s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty()
+            && s.memory >= records && s.Slowest() * 10 < Micros(reply * 1000) * 7;
+        if (answersOnce) {
+            ++m_honest;
+            const bool complete = std::any_of(texts.begin(), texts.end(),
+                [](const std::string& t) { return t.ends_with("Trans Complete"); });
+            if (fault.empty() && (!complete || held != records))
+                fault = "a scale answering each packet once in time did not end complete";
+        }
+        if (fault.empty())
+            return {};
+        for (const std::string& t : texts)
+            fault += "\n    box: " + t;
+        return fault + "\n    scale:" + scale.Log();
+    }
+
+    int m_runs = 0;
+    int m_honest = 0;
+    int m_late = 0;
+};
+
+class TransferJudgeSeeds : public TransferJudgeTest, public testing::WithParamInterface<int> { };
+class TransferJudgeKept : public TransferJudgeTest, public testing::WithParamInterface<std::uint64_t> { };
+
+TEST_P(TransferJudgeSeeds, RandomScalesGetEndingsThatHold)
 {
-    int late = 0;
-    int honest = 0;
-    const auto summary = RunSeededJudge(
-        "tcp send", 200 / TestTimeScale(), { 56, 184, 200, 562, 729, 939, 1211, 2249 }, [&](JudgeDraw& draw) {
-            const auto records = static_cast<std::size_t>(draw.Between(1, 12));
-            const auto count = static_cast<std::size_t>(draw.Between(1, 4));
-            std::vector<ScaleSchedule> schedules;
-            JudgeTrialResult result;
-            for (std::size_t i = 0; i < count; ++i) {
-                schedules.push_back(ScaleSchedule::Draw(draw, Micros(10'000'000), records, true));
-                result.drawnCase += "\n  scale " + std::to_string(i) + ": " + schedules.back().Describe();
-                schedules.back().Scale(Factor());
-            }
-            result.drawnCase = std::to_string(records) + " records" + result.drawnCase;
-            const UINT reply = static_cast<UINT>(kReplyMs * Factor());
-            std::vector<std::unique_ptr<TimedScale>> scales;
-            std::vector<const TcpScale*> sims;
-            for (ScaleSchedule& s : schedules) {
-                scales.push_back(std::make_unique<TimedScale>());
-                if (!scales.back()->Start(s.Plan()))
-                    return JudgeTrialResult { "a scale did not start", result.drawnCase };
-                sims.push_back(&scales.back()->Sim());
-            }
-            TransferTimings timings = kFast;
-            timings.replyMs = reply;
-            m_host.jobs->SetTimings(timings);
-            std::vector<std::vector<CString>> rows;
-            for (std::size_t n = 1; n <= records; ++n)
-                rows.push_back(ItemRow(static_cast<int>(n), "A", static_cast<int>(n)));
-            m_host.SetRows(rows);
-            MessageBoxScript::Reset();
-            if (!Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, sims)
-                || !WaitForEnd(std::chrono::milliseconds(static_cast<int>(200 * reply))))
-                return JudgeTrialResult { "the job did not end", result.drawnCase };
-            for (std::size_t i = 0; i < count; ++i) {
-                TimedScale& scale = *scales[i];
-                scale.Stop();
-                const std::string address = scale.Address();
-                std::vector<std::string> texts;
-                for (const CString& t : Texts()) {
-                    const std::string text = t.Str();
-                    if (count == 1 || text.find(address + ")") != std::string::npos
-                        || text.starts_with(address + ":"))
-                        texts.push_back(text);
-                }
-                // An answer after the close, or a scale that fell behind its plan.
-                if (scale.LateWrites() > 0 || scale.Lag() * 2 > Micros(reply * 1000)) {
-                    ++late;
-                    continue;
-                }
-                const std::size_t held = scale.Held().size();
-                std::string fault = scalesim::EndingFault(texts, held, records);
-                const ScaleSchedule& s = schedules[i];
-                const bool answersOnce = !s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty()
-                    && s.memory >= records && s.Slowest() * 10 < Micros(reply * 1000) * 7;
-                if (answersOnce) {
-                    ++honest;
-                    const bool complete = std::any_of(texts.begin(), texts.end(),
-                        [](const std::string& t) { return t.ends_with("Trans Complete"); });
-                    if (fault.empty() && (!complete || held != records))
-                        fault = "a scale answering each packet once in time did not end complete";
-                }
-                if (!fault.empty()) {
-                    result.failure = "scale " + std::to_string(i) + ": " + fault;
-                    for (const std::string& t : texts)
-                        result.failure += "\n    box: " + t;
-                    result.failure += "\n    scale:" + scale.Log();
-                    return result;
-                }
-            }
-            return result;
-        });
-    std::cout << "tcp send judge: " << summary.run << " runs, " << honest << " honest scales, " << late
-              << " scales answered after the close or fell behind (not judged)\n";
+    RunSeededJudgeBlock("tcp send", 200 / TestTimeScale(), GetParam(), kBlocks, Trial());
 }
+
+TEST_P(TransferJudgeKept, OnceFailingScalesGetEndingsThatHold)
+{
+    RunKeptSeed("tcp send", GetParam(), Trial());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, TransferJudgeSeeds, testing::Range(0, kBlocks));
+INSTANTIATE_TEST_SUITE_P(Seeds, TransferJudgeKept,
+    testing::Values<std::uint64_t>(56, 184, 200, 562, 729, 939, 1211, 2249),
+    [](const testing::TestParamInfo<std::uint64_t>& seed) { return "Seed" + std::to_string(seed.param); });
 
 } // namespace

@@ -61,4 +61,27 @@ TEST(SeededJudgeTest, ReplaysOnlyTheNamedSeed)
     EXPECT_EQ(draws[0], JudgeDraw(77).Between(-5, 5));
 }
 
+// The blocks of a split judge run every drawn seed once between them, and a
+// replayed seed only in its own block.
+TEST(SeededJudgeTest, BlocksShareTheSeedsAndAReplayRunsOnce)
+{
+    std::vector<std::uint64_t> seeds;
+    const JudgeTrial trial = [&](JudgeDraw& draw) {
+        seeds.push_back(draw.Engine()());
+        return JudgeTrialResult {};
+    };
+    for (const char* only : { "", "40" }) {
+        setenv("CALVORN_JUDGE_SEED", only, 1);
+        seeds.clear();
+        int run = 0;
+        for (int block = 0; block < 3; ++block)
+            run += RunSeededJudgeBlock("blocks", 10, block, 3, trial).run;
+        run += RunKeptSeed("kept", 40, trial).run;
+        EXPECT_EQ(run, *only ? 2 : 11) << only;
+        std::sort(seeds.begin(), seeds.end());
+        EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()) == seeds.end(), !*only) << only;
+    }
+    unsetenv("CALVORN_JUDGE_SEED");
+}
+
 } // namespace

@@ -75,3 +75,33 @@ JudgeSummary RunSeededJudge(const std::string& name, int defaultSeeds,
         RunOne(name, seed, trial, summary);
     return summary;
 }
+
+JudgeSummary RunSeededJudgeBlock(
+    const std::string& name, int defaultSeeds, int block, int blocks, const JudgeTrial& trial)
+{
+    JudgeSummary summary;
+    const auto mine = [&](std::uint64_t seed) {
+        return seed % static_cast<std::uint64_t>(blocks) == static_cast<std::uint64_t>(block);
+    };
+    const std::uint64_t only = EnvNumber("CALVORN_JUDGE_SEED", 0);
+    if (only != 0) {
+        if (mine(only))
+            RunOne(name, only, trial, summary);
+        return summary;
+    }
+    const std::uint64_t count = EnvNumber("CALVORN_JUDGE_SEEDS", static_cast<std::uint64_t>(defaultSeeds));
+    const std::uint64_t first = EnvNumber("CALVORN_JUDGE_FIRST", 1);
+    for (std::uint64_t seed = first; seed < first + count; ++seed)
+        if (mine(seed))
+            RunOne(name, seed, trial, summary);
+    return summary;
+}
+
+JudgeSummary RunKeptSeed(const std::string& name, std::uint64_t seed, const JudgeTrial& trial)
+{
+    JudgeSummary summary;
+    const std::uint64_t only = EnvNumber("CALVORN_JUDGE_SEED", 0);
+    if (only == 0 || only == seed)
+        RunOne(name, seed, trial, summary);
+    return summary;
+}

@@ -57,3 +57,13 @@ struct JudgeSummary {
 // command. Returns what ran.
 JudgeSummary RunSeededJudge(const std::string& name, int defaultSeeds,
     std::initializer_list<std::uint64_t> kept, const JudgeTrial& trial);
+
+// A long judge split into `blocks` tests: block `block` runs the drawn seeds s
+// (as above) with s % blocks == block; CALVORN_JUDGE_SEED=S runs in block
+// S % blocks only, so a failing seed's replay runs it once.
+JudgeSummary RunSeededJudgeBlock(
+    const std::string& name, int defaultSeeds, int block, int blocks, const JudgeTrial& trial);
+
+// One kept seed as a test of its own; it runs nothing when CALVORN_JUDGE_SEED
+// names another seed.
+JudgeSummary RunKeptSeed(const std::string& name, std::uint64_t seed, const JudgeTrial& trial);
