@@ -211,7 +211,7 @@ BOOL CResultServer::AdmitAtDoor(const CSocket& socket)
 {
     const CString ip = socket.GetPeerAddress();
     const int live = m_door.Total();
-    const bool registered = m_register.Contains(ip);
+    const bool registered = m_register.Admits(ip);
     const int own = m_door.Count(ip);
     // A registered one within its share is let in however many the door
     // counts (closings not handled yet among them): the register bounds them.
@@ -225,7 +225,7 @@ BOOL CResultServer::AdmitAtDoor(const CSocket& socket)
             // in before it will take.
             int free = 0;
             for (const auto& [address, count] : m_door.Counts())
-                free += !m_register.Contains(address.c_str())
+                free += !m_register.Admits(address.c_str())
                     ? count
                     : std::max(0, count - std::max(kServerAddressShare, own + 1));
             room = free > live - static_cast<int>(m_connectionCount.load());
@@ -545,11 +545,11 @@ CResultServer::Connection* CResultServer::FindMakingRoom(const CString& ip)
     for (const auto& connection : m_connections)
         ++held[connection->ip.Str()];
     const int own = held[ip.Str()];
-    const bool registered = m_register.Contains(ip);
+    const bool registered = m_register.Admits(ip);
     const auto now = std::chrono::steady_clock::now();
     const auto rank = [&](const Connection& connection) {
         const int count = held[connection.ip.Str()];
-        const bool other = !m_register.Contains(connection.ip);
+        const bool other = !m_register.Admits(connection.ip);
         // A message not handled yet counts: the report of a scale just come.
         const bool spoke = connection.spoke || m_pEvents->MessageWaits(connection.id);
         const bool waited = !spoke && now - connection.accepted >= m_idleTimeout / 6;
@@ -617,7 +617,7 @@ void CResultServer::LogConnection(Connection& connection)
 
 BOOL CResultServer::Tallied(const CString& ip)
 {
-    return m_door.Count(ip) > kServerAddressShare || !m_register.Contains(ip) ? TRUE : FALSE;
+    return m_door.Count(ip) > kServerAddressShare || !m_register.Admits(ip) ? TRUE : FALSE;
 }
 
 void CResultServer::LogOrCount(const CString& ip, CConnectionTally::Event event, const CString& line)
@@ -643,8 +643,8 @@ void CResultServer::OnServerReceive(Connection& connection, const ServerEvent& e
     connection.heard = event.arrival;
     connection.spoke = TRUE;
     try {
-        CString mgId;
-        if (!IdentifyScale(connection.ip, mgId))
+        RegisteredScale scale;
+        if (!IdentifyScale(connection.ip, scale))
             return;
         ServerMessage decoded;
         if (!DecodeServerMessage(message, decoded).ok())
@@ -652,11 +652,11 @@ void CResultServer::OnServerReceive(Connection& connection, const ServerEvent& e
         m_reply.clear();
         switch (static_cast<ServerCommand>(decoded.header.command)) {
         case ServerCommand::DataRequest:
-            OnDataRequest(decoded, mgId, connection);
+            OnDataRequest(decoded, scale.mgId, connection);
             break;
         case ServerCommand::ResultReport:
         case ServerCommand::ResultCancel:
-            OnResultReport(event, decoded.sale, mgId, connection.ip,
+            OnResultReport(event, decoded.sale, scale, connection.ip,
                 decoded.kind == ServerMessageKind::ResultCancel ? TRUE : FALSE);
             break;
         default:
@@ -671,13 +671,10 @@ void CResultServer::OnServerReceive(Connection& connection, const ServerEvent& e
     }
 }
 
-BOOL CResultServer::IdentifyScale(const CString& ip, CString& mgId)
+BOOL CResultServer::IdentifyScale(const CString& ip, RegisteredScale& scale)
 {
-    m_dao.OpenDatabase(kManagerDatabase);
-    CCheckedDaoHelper::Rows rows;
     CString error;
-    const CCheckedDaoHelper::Lookup found = m_dao.SelectQuiet(ScaleManagerSql(ip), &rows, error);
-    m_dao.CloseDatabase();
+    const CCheckedDaoHelper::Lookup found = m_register.Find(ip, scale, error);
     if (found == CCheckedDaoHelper::Lookup::Failed) {
         ShowCause(CauseKind::Lookup, error, error);
         return FALSE;
@@ -695,10 +692,9 @@ BOOL CResultServer::IdentifyScale(const CString& ip, CString& mgId)
     }
     if (shown != m_unregisteredShown.end())
         m_unregisteredShown.erase(shown);
-    mgId = rows.front().empty() ? CString() : rows.front().front();
     std::lock_guard<std::mutex> lock(m_userLock);
-    if (mgId.IsEmpty() || m_strUserId == kAdministratorId)
-        mgId = kAdministratorId;
+    if (scale.mgId.IsEmpty() || m_strUserId == kAdministratorId)
+        scale.mgId = kAdministratorId;
     return TRUE;
 }
 
@@ -761,7 +757,7 @@ void CResultServer::QueryRequestedRecord(std::uint16_t tableKind, std::uint32_t 
 }
 
 void CResultServer::OnResultReport(const ServerEvent& event, const SaleResultRecord& sale,
-    const CString& mgId, const CString& ip, BOOL cancel)
+    const RegisteredScale& scale, const CString& ip, BOOL cancel)
 {
     const CTime now = CTime::GetCurrentTime();
     SaleRow row;
@@ -769,7 +765,8 @@ void CResultServer::OnResultReport(const ServerEvent& event, const SaleResultRec
     row.day.Format("%4d-%2d-%2d", now.GetYear(), now.GetMonth(), now.GetDay());
     row.time.Format("%2d:%2d", now.GetHour(), now.GetMinute());
     row.ip = ip;
-    row.mgId = mgId;
+    row.mgId = scale.mgId;
+    row.scaleName = scale.name;
     row.printCount = cancel ? -1 : 1;
     row.price = cancel ? Negated(sale.totalPrice) : sale.totalPrice;
     row.weight = cancel ? Negated(sale.totalWeight) : sale.totalWeight;
@@ -782,7 +779,6 @@ BOOL CResultServer::StartStore()
         return FALSE;
     StoreBatch batch;
     batch.serverPath = m_strDatabasePath;
-    batch.managerPath = kManagerDatabase;
     batch.oldest = m_pending.front().arrival;
     for (const PendingReport& report : m_pending)
         batch.items.push_back(StoreItem { report.row, FALSE, {} });

@@ -31,7 +31,8 @@
 #include "platform/net/socket.h"
 #include "platform/wnd/core/messages.h"
 #include "protocol/server_messages.h"
-#include "results/registered_addresses.h"
+#include "results/address_counts.h"
+#include "results/registered_scales.h"
 #include "results/server_events.h"
 #include "results/server_log.h"
 #include "results/server_queries.h"
@@ -96,6 +97,8 @@ public:
     // Connections beyond the limit are closed as soon as they are accepted,
     // so that the program keeps descriptors and threads for its own work.
     void SetConnectionLimit(int limit) { m_connectionLimit = limit; }
+    // The steady clock the register's reads are timed by; before the start.
+    void SetRegisterClock(CRegisteredScales::Clock clock) { m_register.SetClock(std::move(clock)); }
     // Before the start.
     void SetIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
     // Before the start.
@@ -160,15 +163,16 @@ private:
     void LogOrCount(const CString& ip, CConnectionTally::Event event, const CString& line);
     // Writes the tallies due (all of them when all).
     void LogTallies(BOOL all);
-    // The scale's manager id; FALSE when the scale is not registered (or the
-    // register could not be read).
-    BOOL IdentifyScale(const CString& ip, CString& mgId);
+    // The scale's manager id (the administrator's for an empty one or while
+    // the administrator is logged in) and name; FALSE when the scale is not
+    // registered (or the register could not be read).
+    BOOL IdentifyScale(const CString& ip, RegisteredScale& scale);
     // A request of another direction or a table beyond the server's is
     // logged without its value and not answered.
     void OnDataRequest(const ServerMessage& request, const CString& mgId, Connection& connection);
     // Logs how many refused requests of the connection went unlogged.
     void LogUnloggedRefusals(Connection& connection);
-    void OnResultReport(const ServerEvent& event, const SaleResultRecord& sale, const CString& mgId,
+    void OnResultReport(const ServerEvent& event, const SaleResultRecord& sale, const RegisteredScale& scale,
         const CString& ip, BOOL cancel);
     // Builds the reply to a data request in the reply buffer (none for an
     // advertisement or origin without text).
@@ -209,7 +213,7 @@ private:
     std::vector<PendingReport> m_storing; // with the worker
     std::vector<ShownCause> m_shownCauses; // until their kind succeeds again
     std::vector<CString> m_unregisteredShown; // addresses boxed as unregistered until they are not
-    CRegisteredAddresses m_register { kManagerDatabase };
+    CRegisteredScales m_register { kManagerDatabase }; // the door's and each message's answer
     ServerEvent m_held; // the event after the reports being stored
     BOOL m_bHeld = FALSE;
     ByteBuffer m_reply;

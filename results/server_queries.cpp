@@ -24,23 +24,9 @@ const RequestQuery kRequestQueries[] = {
 
 } // namespace
 
-CString ScaleManagerSql(const CString& ip)
+CString RegisteredScalesSql()
 {
-    CString sql;
-    sql.Format("SELECT [mg_id] FROM [ScaleMG] WHERE [ip] = '%s'", SqlEscape(ip).GetString());
-    return sql;
-}
-
-CString ScaleAddressesSql()
-{
-    return "SELECT [ip] FROM [ScaleMG]";
-}
-
-CString ScaleNameSql(const CString& ip)
-{
-    CString sql;
-    sql.Format("SELECT [scale_name]FROM [ScaleMG] WHERE [ip] = '%s'", SqlEscape(ip).GetString());
-    return sql;
+    return "SELECT [ip], [mg_id], [scale_name] FROM [ScaleMG]";
 }
 
 CString ItemNameSql(std::uint32_t itemNumber, const CString& mgId)

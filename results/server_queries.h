@@ -6,12 +6,8 @@
 
 #include "platform/base/cstring.h"
 
-// [mg_id] of the scale at ip in [ScaleMG] (Manager.mdb).
-CString ScaleManagerSql(const CString& ip);
-// [ip] of every scale of [ScaleMG].
-CString ScaleAddressesSql();
-// [scale_name] of the scale at ip in [ScaleMG].
-CString ScaleNameSql(const CString& ip);
+// [ip], [mg_id] and [scale_name] of every scale of [ScaleMG] (Manager.mdb).
+CString RegisteredScalesSql();
 // [item_name] and [pos_code] of an item of the manager in Server_Store.mdb.
 CString ItemNameSql(std::uint32_t itemNumber, const CString& mgId);
 CString ItemPosCodeSql(std::uint32_t itemNumber, const CString& mgId);

@@ -33,12 +33,8 @@ void LookUp(const StoreBatch& batch, StoreItem& item)
         CCheckedDaoHelper dao;
         SaleRow& row = item.row;
         dao.OpenDatabase(batch.serverPath);
-        if (!FirstValue(dao, ItemNameSql(row.itemNumber, row.mgId), row.itemName, item.error)
-            || !FirstValue(dao, ItemPosCodeSql(row.itemNumber, row.mgId), row.posCode, item.error))
-            return;
-        dao.OpenDatabase(batch.managerPath);
-        CString ignored;
-        (void)FirstValue(dao, ScaleNameSql(row.ip), row.scaleName, ignored);
+        if (FirstValue(dao, ItemNameSql(row.itemNumber, row.mgId), row.itemName, item.error))
+            (void)FirstValue(dao, ItemPosCodeSql(row.itemNumber, row.mgId), row.posCode, item.error);
     } catch (CException* e) {
         ExceptionPtr hold(e);
         item.error = e->GetErrorText();

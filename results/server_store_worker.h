@@ -25,14 +25,13 @@ inline constexpr const char* kReportNotInTime
     = "Not stored within the scale's wait: the scale sends it again.";
 
 struct StoreItem {
-    SaleRow row; // the item, POS code and scale names are filled in here
+    SaleRow row; // the item name and POS code are filled in here
     BOOL stored = FALSE;
     CString error; // why it was not stored
 };
 
 struct StoreBatch {
     CString serverPath;
-    CString managerPath;
     std::vector<StoreItem> items;
     std::chrono::steady_clock::time_point oldest; // the first report's arrival
     CString failure; // the transaction's failure, "" when none

@@ -2,13 +2,16 @@
 // The results server on a private data root, listening on a free loopback
 // port of 1500-8000, with scale 127.0.0.1 registered as "Front" of manager m1
 // and the clock at 3 May 2006, 9:07. The left pane is a stand-in holding what
-// the server told it, with m1 logged in.
+// the server told it, with m1 logged in. The register's clock moves a refresh
+// period on at each change of Manager.mdb, so that the server started by
+// Start() answers with the register as it is now.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "db/checked_dao_helper.h"
@@ -71,6 +74,8 @@ protected:
     {
         m_server = std::make_unique<CResultServer>(m_pane);
         m_server->SetListenAddress("127.0.0.1");
+        m_server->SetRegisterClock(
+            [] { return std::chrono::steady_clock::now() + s_registerChanges.load() * kRegisterRefresh; });
         ASSERT_TRUE(m_server->StartResultServer());
     }
 
@@ -97,6 +102,8 @@ protected:
         dao.OpenDatabase(path);
         ASSERT_TRUE(dao.ExecuteChecked(sql)) << sql.GetString();
         dao.CloseDatabase();
+        if (std::string(path) == kManagerDatabase)
+            ++s_registerChanges;
     }
 
     static CCheckedDaoHelper::Rows Select(const char* path, const CString& sql)
@@ -149,4 +156,5 @@ protected:
     unsigned m_port = 0;
     FakeServerPane m_pane;
     std::unique_ptr<CResultServer> m_server;
+    static inline std::atomic<int> s_registerChanges { 0 };
 };
