@@ -172,19 +172,18 @@ void CTransferHosts::FlashRecvLamp()
         m_lampRecv.Flash(kLampFlashMs);
 }
 
-CString CTransferHosts::MakeReceivedDataPath(const CString& scaleId)
+CSerialHost::ReceivedDataPath CTransferHosts::MakeReceivedDataPath(const CString& scaleId)
 {
     // Each scale's reads go into its own database, named by its ID, kept for
-    // the run and told once.
+    // the run.
     CString& path = m_receivedDataPaths[scaleId];
-    if (path.IsEmpty()) {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        path = CString::Formatted("C:\\ZUVAR\\ScaleData\\%4d-%02d-%02d\\%dHour\\%s.mdb", now.wYear,
-            now.wMonth, now.wDay, now.wHour, scaleId);
-        AfxMessageBox(path, MB_OK);
-    }
-    return path;
+    if (!path.IsEmpty())
+        return { path, FALSE };
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    path = CString::Formatted("C:\\ZUVAR\\ScaleData\\%4d-%02d-%02d\\%dHour\\%s.mdb", now.wYear, now.wMonth,
+        now.wDay, now.wHour, scaleId);
+    return { path, TRUE };
 }
 
 BOOL CTransferHosts::MakeReceivedDatabase(const CString& path)

@@ -77,7 +77,7 @@ private:
     std::vector<int> GetRequestNumbers() override { return m_recvNumbers; }
     void FlashSendLamp() override;
     void FlashRecvLamp() override;
-    CString MakeReceivedDataPath(const CString& scaleId) override;
+    ReceivedDataPath MakeReceivedDataPath(const CString& scaleId) override;
     BOOL MakeReceivedDatabase(const CString& path) override;
     void EnableItemTransButtons(BOOL enable) override;
     void EnableScaleTransButtons(BOOL enable) override;

@@ -125,22 +125,32 @@ void CSerialTransfer::SerialNextScale()
     m_pHost->EnableTransStopButton(TRUE);
     m_currentId = m_scales[static_cast<std::size_t>(m_nSerialScaleIndex)].id;
     ++m_nSerialScaleIndex;
+    CString newPath;
     if (MailboxCommand(*m_pHost) == TransferCommand::Recv) {
         // Every scale and every read gets its own database; the sales totals
         // go into the open item database.
         const std::optional<DataKind> kind = MailboxKind(*m_pHost);
         const CString id(std::string(m_currentId.begin(), m_currentId.end()).c_str());
-        if (!m_strTargetDatabase.IsEmpty())
+        if (!m_strTargetDatabase.IsEmpty()) {
             m_link->SetTargetDatabase(m_strTargetDatabase);
-        else if (kind && IsResultRead(*kind))
+        } else if (kind && IsResultRead(*kind)) {
             m_link->SetTargetDatabase(m_pHost->GetItemDbPath());
-        else
-            m_link->SetTargetDatabase(m_pHost->MakeReceivedDataPath(id), true);
+        } else {
+            const CSerialHost::ReceivedDataPath made = m_pHost->MakeReceivedDataPath(id);
+            m_link->SetTargetDatabase(made.path, true);
+            if (made.isNew)
+                newPath = made.path;
+        }
     }
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(W::Open));
     m_pHost->SetSerialText(IDC_SERIAL_STATUS, "");
     m_pHost->SetSerialText(IDC_SERIAL_REPLY, "");
+    const int session = ++m_nSession;
     m_link->StartSession();
+    // Told once the session has begun, unless it ended the walk (a port that
+    // does not open) or a new walk began meanwhile.
+    if (!newPath.IsEmpty() && m_bRunning && session == m_nSession)
+        AfxMessageBox(newPath, MB_OK);
 }
 
 void CSerialTransfer::StartSerialBroadcast()
@@ -179,11 +189,10 @@ LRESULT CSerialTransfer::OnSerialPortOpenFailed()
     const CString status = m_pHost->GetSerialText(IDC_SERIAL_STATUS);
     if (status != W::PortOpenError)
         return 1;
+    // Every scale of the walk goes through this port: the walk ends at its
+    // first failure, told once it has ended.
+    EndWalk();
     AfxMessageBox(status, MB_OK);
-    if (MailboxCommand(*m_pHost) == TransferCommand::BroadTrans)
-        EndWalk();
-    else
-        SerialNextScale();
     return 1;
 }
 

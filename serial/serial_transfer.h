@@ -7,8 +7,8 @@
 // sends), the stop command, the messages 1224-1227 and timer 150.
 //
 // The walk ends at a CLOSE after the last scale, at the CLOSE after a stop, or at
-// the CLOSE of a broadcast; every end clears the transfer-active flag and gives
-// the transfer buttons back. UI thread only.
+// the CLOSE of a broadcast, or at a port that does not open; every end clears the transfer-active flag and
+// gives the transfer buttons back. UI thread only.
 
 #include <array>
 #include <memory>
@@ -88,6 +88,7 @@ private:
     std::array<std::array<char, 2>, kMaxBroadcastScales + 1> m_broadcastIds {};
     std::array<char, 2> m_currentId { '0', '0' };
     int m_nSerialStop = 0;
+    int m_nSession = 0; // sessions begun by the walks
     BOOL m_bRunning = FALSE;
     BOOL m_bActive = FALSE;
 };

@@ -392,4 +392,28 @@ TEST_F(WorkScreenSerialTest, AllReceiveFromThreeScalesGivesEachScaleItsOwnDataba
     EXPECT_TRUE(Enabled(IDC_WORK_TRANS_ALL));
 }
 
+// The box naming a scale's database is shown once its session has begun: left
+// open, it holds neither that scale nor the next.
+TEST_F(WorkScreenSerialTest, ADatabasesBoxLeftOpenHoldsNoScale)
+{
+    SetLocalClock(2007, 3, 3, 9, 41);
+    Switch(Screen::Item, "Item_Read", "vexo", MakeItemDatabase());
+    SerialScaleModel model({ "07", "08" });
+    StartLine(model);
+    m_screen->Scales().CommSettings().SetChosen(
+        { "Scale name = Front, Scale ID=7", "Scale name = Back, Scale ID=08" });
+    MessageBoxScript::Reset();
+    MessageBoxScript::PushAnswerWhen(
+        IDOK, [&] { return model.CommandsTo("08").size() >= 2; },
+        static_cast<DWORD>(TestDeadline(std::chrono::milliseconds(5000)).count()));
+
+    ClickControl(IDC_WORK_RECV_ALL);
+    ASSERT_TRUE(WaitForWalk());
+
+    // The first box, 07's database, closed only once 08's session had ended.
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
+    EXPECT_EQ(Texts().size(), 4u);
+    EXPECT_EQ(model.Joined(), (std::vector<std::string> { "07", "08" }));
+}
+
 } // namespace

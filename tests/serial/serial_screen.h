@@ -55,7 +55,7 @@ public:
     std::vector<int> GetRequestNumbers() override { return m_requestNumbers; }
     void FlashSendLamp() override { ++m_sendFlashes; }
     void FlashRecvLamp() override { ++m_recvFlashes; }
-    CString MakeReceivedDataPath(const CString& scaleId) override;
+    ReceivedDataPath MakeReceivedDataPath(const CString& scaleId) override;
     BOOL MakeReceivedDatabase(const CString& path) override;
     void EnableItemTransButtons(BOOL enable) override { m_itemButtons = enable; }
     void EnableScaleTransButtons(BOOL enable) override { m_scaleButtons = enable; }

@@ -83,13 +83,13 @@ void SerialScreen::NoteReceivedRecord(const CString& request, const CString& sql
     m_notes.emplace_back(request.GetString(), sql.GetString());
 }
 
-CString SerialScreen::MakeReceivedDataPath(const CString& scaleId)
+CSerialHost::ReceivedDataPath SerialScreen::MakeReceivedDataPath(const CString& scaleId)
 {
     const std::string name
         = std::string(scaleId.GetString()) + "-" + std::to_string(m_receivedPaths.size()) + ".mdb";
     const std::string path = m_folder.File(name);
     m_receivedPaths.emplace_back(scaleId.GetString(), path);
-    return path.c_str();
+    return { path.c_str(), FALSE };
 }
 
 BOOL SerialScreen::MakeReceivedDatabase(const CString& path)

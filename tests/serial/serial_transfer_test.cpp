@@ -483,16 +483,20 @@ TEST_F(SerialTransferTest, ThePortsAreOneToEight)
     ExpectWalkEnded();
 }
 
-TEST_F(SerialTransferTest, APortThatDoesNotOpenSkipsToTheNextScale)
+// Every scale of a walk goes through the one port: the walk ends at the
+// first that does not open, with one box, shown once the walk has ended.
+TEST_F(SerialTransferTest, APortThatDoesNotOpenEndsTheWalkWithOneBox)
 {
     SerialScaleModel model({ "08" });
     StartLine(model);
     SetSerialDevicePath(kPort, "/nonexistent/tty");
     m_screen->SetDataRows({ ItemRow(1, "a", 1) });
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] { return !m_screen->Transfer().IsRunning(); });
 
     Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("07"), Line("08") });
 
-    EXPECT_EQ(Texts(), (std::vector<std::string> { "PORT OPEN ERROR", "PORT OPEN ERROR" }));
+    EXPECT_EQ(Texts(), (std::vector<std::string> { "PORT OPEN ERROR" }));
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
     EXPECT_TRUE(Frames().empty());
     ExpectWalkEnded();
 }
