@@ -373,6 +373,12 @@ void CTransThread::BeginGrace()
 void CTransThread::EndAfterGrace()
 {
     const AnswerLedger::Verdict verdict = m_answers.Settle(GetTickCount(), m_tally);
+    if (m_bStopping) {
+        // A Stop's record in flight got no answer by its time.
+        m_tally.unanswered = !m_answers.ledger.IsAnswered() && IsRecordStep(m_step);
+        EndFailed("Trans Stopped");
+        return;
+    }
     const CString refusal = SentAnswers::Refusal(m_tally, verdict);
     if (!verdict.matched)
         EndFailed("Trans Failed (the scale's answers could not be matched to the packets sent)");
@@ -382,12 +388,6 @@ void CTransThread::EndAfterGrace()
         EndFailed("Trans Failed (the scale did not take every record)");
     else
         Complete();
-}
-
-BOOL CTransThread::IsAnswerDue() const
-{
-    return m_job.Order().command == TransferCommand::Trans && m_answers.wait == AnswerWait::None
-        && m_step != S::Open && !IsClosed();
 }
 
 void CTransThread::OnNak(std::uint16_t code)
@@ -432,17 +432,25 @@ void CTransThread::OnNak(std::uint16_t code)
 
 void CTransThread::ObeyStop()
 {
-    // With an answer due, or in the grace, the answer or the timer ends the job.
-    if (!IsClosed() && m_reentry.busy == 0 && !IsAnswerDue() && m_answers.wait != AnswerWait::Grace)
+    // In its grace the job ends at the timer.
+    if (!IsClosed() && m_reentry.busy == 0 && m_answers.wait != AnswerWait::Grace)
         static_cast<void>(StopRequested());
 }
 
+// Stop sends nothing more. A send's counts come from the answers on their way
+// too: it ends after a grace, as after the closing reset, in which every
+// answer owed comes or is overdue.
 BOOL CTransThread::StopRequested()
 {
     if (!m_pOwnerView->GetEthernetStop())
         return FALSE;
-    m_timer.Stop();
     m_bAwaitingData = FALSE;
+    if (m_job.Order().command == TransferCommand::Trans && m_answers.ledger.Sends() > 0) {
+        m_bStopping = TRUE;
+        BeginGrace();
+        return TRUE;
+    }
+    m_timer.Stop();
     EndFailed("Trans Stopped");
     return TRUE;
 }
@@ -741,8 +749,6 @@ void CTransThread::TimedOut()
             EndAfterGrace();
         return;
     }
-    // A Stop's packet in flight got no answer by its deadline.
-    m_tally.unanswered = m_pOwnerView->GetEthernetStop() && IsAnswerDue() && IsRecordStep(m_step);
     if (StopRequested())
         return;
     if (m_resends.MayResend()) {

@@ -24,8 +24,8 @@
 // records that are certain, or none. A read drops a record as a copy only
 // where it is shown to be one: after a resend, when the scale repeats its
 // answer to a request for one record, or starts a whole read over
-// (ReadCopies). Stop sends nothing more: the answer to the packet in flight is
-// awaited until its time.
+// (ReadCopies). Stop sends nothing more; a send then reads the answers still
+// on their way, as after the closing reset, and counts from them.
 
 #include <atomic>
 #include <optional>
@@ -71,8 +71,8 @@ public:
     void OnSocketData();
     // The job's reply timer fired (held as the packets are).
     void OnReplyTimeout();
-    // Stop was pressed: a job that is not closed, not on the stack and not
-    // awaiting an answer or its grace ends now.
+    // Stop was pressed: a job that is not closed, not on the stack and not in
+    // its grace stops now (a send after a grace for the answers on their way).
     void ObeyStop();
     // Ends the connection and the job.
     void CloseScale();
@@ -103,8 +103,6 @@ private:
     void ProceedAfterAnswer();
     void BeginGrace();
     void EndAfterGrace();
-    // A sending job waits for the answer to a packet it sent.
-    BOOL IsAnswerDue() const;
     // How long a send waits for its answer before it goes again.
     UINT ReplyTime() const;
     void OnNak(std::uint16_t code);
@@ -163,5 +161,6 @@ private:
     // A sending job's answers, matched to its sends.
     using AnswerWait = SentAnswers::Wait;
     SentAnswers m_answers;
+    BOOL m_bStopping = FALSE; // Stop was pressed during a send: its grace ends it
     TransferTally m_tally; // how far the job got
 };

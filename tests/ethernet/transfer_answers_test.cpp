@@ -121,6 +121,25 @@ TEST_F(TransferAnswersTest, AFastScaleWritingMoreAnswersThanPacketsIsNeverComple
         Check(c, 3000);
 }
 
+// Stop pressed while a fast scale that writes every acknowledgement twice
+// takes the records, its memory full after 5: the answers still on their way
+// are read, and the count said is no more than it holds.
+TEST_F(TransferAnswersTest, AStopCountsNoMoreThanAScaleWritingMoreAnswersHolds)
+{
+    for (const char* at : { "2", "4", "5", "6" }) {
+        SCOPED_TRACE(at);
+        ScaleSchedule twice = Twice(5);
+        TimedScale scale;
+        ASSERT_TRUE(scale.Start(twice.Plan()));
+        m_host.ethernetStop = 0;
+        m_host.stopAtProgress = at;
+        const std::vector<std::string> texts = SendTwelve(scale, 3000);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_NE(texts.back().find(": Trans Stopped, "), std::string::npos) << texts.back();
+        EXPECT_EQ(scalesim::EndingFault(texts, scale.Held().size(), 12), "");
+    }
+}
+
 // One case a test: the slowest take most of a test's time in sanitizer builds.
 class SlowAnswersTest : public TransferAnswersTest, public ::testing::WithParamInterface<int> { };
 
@@ -148,5 +167,31 @@ TEST_P(SlowAnswersTest, EndsWithItsTrueCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SlowAnswersTest, ::testing::Range(0, 6));
+
+// Answers taking 0.1 s and 3.2 s by turns against a 3 s reply time: the first
+// slow answer is resent to; once the copy's answer has come, that slow answer
+// is the scale's answer time, and no record goes twice after it.
+TEST_F(TransferAnswersTest, AScaleSlowerThanTheReplyTimeIsResentToOnce)
+{
+    const UINT reply = 250u * static_cast<UINT>(std::min(TestTimeScale(), 4));
+    const double unit = reply / 3000.0;
+    ScaleSchedule s = Slow(100, 12);
+    s.Scale(unit);
+    TimedScale::Plan steady = s.Plan();
+    std::size_t packets = 0;
+    TimedScale scale;
+    ASSERT_TRUE(
+        scale.Start([&](const scalesim::TcpPacket& p, std::size_t index, bool held, std::size_t holds) {
+            packets = index + 1;
+            scalesim::TimedAnswer a = steady(p, index, held, holds);
+            if (index % 2 == 1)
+                a.takes = Ms(3200 * unit);
+            return a;
+        }));
+    EXPECT_EQ(SendTwelve(scale, reply), std::vector<std::string> { "Trans Complete" });
+    EXPECT_EQ(scale.Held().size(), 12u);
+    scale.Stop();
+    EXPECT_LE(packets, 15u) << "the clear, 12 records, the reset and one resend";
+}
 
 } // namespace

@@ -9,8 +9,9 @@
 // The judge of random scales for the TCP send: one to four scales at once,
 // each drawn (its answer time up to 10 s with a jitter, a memory, refusals,
 // answers written twice or astray, or packets left unanswered, hang-ups and
-// resets, a late or missing answer to the reset), every time of scale and
-// sender scaled down by one factor. For each scale the ending may say
+// resets, a late or missing answer to the reset), Stop pressed at a drawn
+// moment in some runs, every time of scale and sender scaled down by one
+// factor. For each scale the ending may say
 // "Complete" only when the scale holds every record, no count above what it
 // holds; a scale answering each packet once within the reply time ends
 // "Complete" with every record held. A run where an answer came after the job
@@ -38,7 +39,8 @@ class TransferJudgeTest : public TransferJobsTest {
 protected:
     void TearDown() override
     {
-        std::cout << "tcp send judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_late
+        std::cout << "tcp send judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_stopped
+                  << " stopped, " << m_late
                   << " scales answered after the close or fell behind (not judged)\n";
         TransferJobsTest::TearDown();
     }
@@ -63,8 +65,12 @@ private:
             result.drawnCase += "\n  scale " + std::to_string(i) + ": " + schedules.back().Describe();
             schedules.back().Scale(Factor());
         }
-        result.drawnCase = std::to_string(records) + " records" + result.drawnCase;
         const UINT reply = static_cast<UINT>(kReplyMs * Factor());
+        // Stop pressed at a drawn moment (drawn last: a kept seed's scales stay).
+        const bool stops = draw.Chance(0.2);
+        const auto stopAt = static_cast<DWORD>(draw.Between(0, 4 * static_cast<std::int64_t>(reply)));
+        result.drawnCase = std::to_string(records) + " records"
+            + (stops ? ", Stop at " + std::to_string(stopAt) + " ms" : "") + result.drawnCase;
         std::vector<std::unique_ptr<TimedScale>> scales;
         std::vector<const TcpScale*> sims;
         for (ScaleSchedule& s : schedules) {
@@ -81,11 +87,19 @@ private:
             rows.push_back(ItemRow(static_cast<int>(n), "A", static_cast<int>(n)));
         m_host.SetRows(rows);
         MessageBoxScript::Reset();
-        if (!Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, sims)
-            || !WaitForEnd(std::chrono::milliseconds(static_cast<int>(200 * reply))))
+        m_host.ethernetStop = 0;
+        if (!Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, sims))
+            return JudgeTrialResult { "the jobs did not start", result.drawnCase };
+        if (stops) {
+            ++m_stopped;
+            AfxPumpUntil([&] { return m_host.jobs->JobCount() == 0; }, stopAt);
+            m_host.ethernetStop = 1;
+            m_host.jobs->ObeyStop();
+        }
+        if (!WaitForEnd(std::chrono::milliseconds(static_cast<int>(200 * reply))))
             return JudgeTrialResult { "the job did not end", result.drawnCase };
         for (std::size_t i = 0; i < count; ++i) {
-            result.failure = Judge(*scales[i], schedules[i], count == 1, records, reply);
+            result.failure = Judge(*scales[i], schedules[i], count == 1, stops, records, reply);
             if (!result.failure.empty()) {
                 result.failure = "scale " + std::to_string(i) + ": " + result.failure;
                 return result;
@@ -94,8 +108,10 @@ private:
         return result;
     }
 
-    // What is wrong with one scale's ending ("" when it holds).
-    std::string Judge(TimedScale& scale, const ScaleSchedule& s, bool alone, std::size_t records, UINT reply)
+    // What is wrong with one scale's ending ("" when it holds); a stopped job
+    // need not be complete.
+    std::string Judge(
+        TimedScale& scale, const ScaleSchedule& s, bool alone, bool stopped, std::size_t records, UINT reply)
     {
         scale.Stop();
         const std::string address = scale.Address();
@@ -112,7 +128,7 @@ private:
         }
         const std::size_t held = scale.Held().size();
         std::string fault = scalesim::EndingFault(texts, held, records);
-        const bool answersOnce = !s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty()
+        const bool answersOnce = !stopped && !s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty()
             && s.memory >= records && s.Slowest() * 10 < Micros(reply * 1000) * 7;
         if (answersOnce) {
             ++m_honest;
@@ -131,6 +147,7 @@ private:
     int m_runs = 0;
     int m_honest = 0;
     int m_late = 0;
+    int m_stopped = 0;
 };
 
 class TransferJudgeSeeds : public TransferJudgeTest, public testing::WithParamInterface<int> { };

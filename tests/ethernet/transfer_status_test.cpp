@@ -227,9 +227,9 @@ TEST_F(TransferStatusTest, AScaleNotReachedIsNamedAndNotSentTo)
 }
 
 // Stop pressed while the scale is silent: nothing more is sent, the record in
-// flight is awaited until its reply deadline, and the ending says it went
-// unanswered.
-TEST_F(TransferStatusTest, StopDuringASilenceEndsAtTheReplyDeadline)
+// flight is awaited as long as it would be before "3 times out", and the
+// ending says it went unanswered.
+TEST_F(TransferStatusTest, StopDuringASilenceEndsWhenTheAnswerIsOverdue)
 {
     const UINT reply = 300u * static_cast<UINT>(TestTimeScale());
     m_host.jobs->SetTimings({ reply, 2000, 1000 });
@@ -249,7 +249,7 @@ TEST_F(TransferStatusTest, StopDuringASilenceEndsAtTheReplyDeadline)
     ASSERT_TRUE(ClickButton(m_status, IDC_ETH_STOP));
     EXPECT_EQ(m_host.jobs->InSlot(0)->IsClosed(), FALSE) << "the answer is still due";
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_LE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(2 * reply));
+    EXPECT_LE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(5 * reply));
     EXPECT_EQ(Texts(),
         std::vector<CString> {
             Sent(scale, "Trans Stopped", 3, 12) + " 1 record was sent and not answered." });
