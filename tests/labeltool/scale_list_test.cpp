@@ -8,6 +8,7 @@
 #include "labeltool/ini_file.h"
 #include "labeltool/scale_ip_dlg.h"
 #include "platform/base/cp949.h"
+#include "platform/base/file_system.h"
 #include "resources/tarnel_ids.h"
 #include "tests/labeltool/tarnel_fixture.h"
 #include "tests/support/store_fault.h"
@@ -100,6 +101,22 @@ TEST(IniFileTest, AMissingFileIsCreatedAndBackupsAreNumbered)
     EXPECT_EQ(ini.GetBackupPath(), "C:\\Zuvinf.ini.008");
     EXPECT_EQ(TempDataRoot::ReadAll("C:\\Zuvinf.ini.008"), "[SCALE]\r\nCOUNT=0\r\n");
     EXPECT_EQ(Read(), "[SCALE]\r\nCOUNT=1\r\n");
+}
+
+// A list that is there but cannot be read is never written over.
+TEST(IniFileTest, AListThatCannotBeReadIsNotWritten)
+{
+    TempDataRoot root;
+    TempDataRoot::WriteAll(kIni, "[SCALE]\r\nCOUNT=0\r\n");
+    CIniFile ini;
+    ASSERT_TRUE(ini.Open(kIni, FALSE, FALSE, TRUE, FALSE));
+    ini.SetValue("SCALE", "COUNT", "1");
+    ASSERT_TRUE(DeleteFile(kIni));
+    ASSERT_TRUE(CreateDirectory(kIni, nullptr));
+    EXPECT_FALSE(ini.Write(FALSE));
+    CIniFile other;
+    EXPECT_FALSE(other.Open(kIni, FALSE, FALSE, TRUE, FALSE));
+    EXPECT_TRUE(GetFileAttributes(kIni) & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST(IniFileTest, ALastLineEndedByCrAloneIsALineOfItsOwn)

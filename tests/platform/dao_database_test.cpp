@@ -61,6 +61,9 @@ TEST_F(DaoDatabaseTest, OpenFailsAtOpenForMissingEmptyForeignAndWronglyKeyedFile
         DaoErrorOf([&] { db.Open(m_folder.File("none.mdb").c_str(), FALSE, FALSE, kStoreConnect); }, &text),
         3024);
     EXPECT_NE(text.Find("none.mdb"), -1);
+    std::filesystem::create_directory(m_folder.File("folder.mdb"));
+    EXPECT_EQ(
+        DaoErrorOf([&] { db.Open(m_folder.File("folder.mdb").c_str(), FALSE, FALSE, kStoreConnect); }), 3024);
 
     WriteText(m_folder.File("empty.mdb"), "");
     EXPECT_EQ(

@@ -66,6 +66,43 @@ TEST(OleDateTimeTest, SplitsAndFormatsOleDates)
         std::vector<int>(6, -1));
 }
 
+TEST(OleDateTimeTest, PartsOutsideTheirRangeMakeNoDate)
+{
+    const struct {
+        int year, month, day, hour, minute, second;
+        bool valid;
+    } cases[] = {
+        { 100, 1, 1, 0, 0, 0, true },
+        { 99, 12, 31, 23, 59, 59, false },
+        { 9999, 12, 31, 0, 0, 0, true },
+        { 10000, 1, 1, 0, 0, 0, false },
+        { 2024, 0, 1, 0, 0, 0, false },
+        { 2024, 13, 1, 0, 0, 0, false },
+        { 2024, 1, 0, 0, 0, 0, false },
+        { 2024, 1, 31, 0, 0, 0, true },
+        { 2024, 1, 32, 0, 0, 0, false },
+        { 2024, 4, 31, 0, 0, 0, false },
+        { 2000, 2, 29, 0, 0, 0, true },
+        { 1900, 2, 29, 0, 0, 0, false },
+        { 2024, 6, 1, -1, 0, 0, false },
+        { 2024, 6, 1, 24, 0, 0, false },
+        { 2024, 6, 1, 0, -1, 0, false },
+        { 2024, 6, 1, 0, 60, 0, false },
+        { 2024, 6, 1, 0, 0, -1, false },
+        { 2024, 6, 1, 0, 0, 60, false },
+    };
+    for (const auto& c : cases) {
+        const COleDateTime date(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        EXPECT_EQ(date.GetStatus() == COleDateTime::DateTimeStatus::Valid, c.valid)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":"
+            << c.second;
+        if (c.valid) {
+            EXPECT_EQ(std::vector<int>({ date.GetYear(), date.GetMonth(), date.GetDay() }),
+                std::vector<int>({ c.year, c.month, c.day }));
+        }
+    }
+}
+
 TEST(DaoExceptionTest, CarriesEngineNumberAndTextIntoABoundedBuffer)
 {
     CDaoException e(3024, "DAO.Database", "Could not find file 'x.mdb'.");

@@ -98,6 +98,9 @@ TEST(SheetData, LongTextIsCutToTheCellLimitWithoutSplittingAPair)
     COleVariant fits(CString(std::string(kCellTextMax, 'b')));
     ASSERT_TRUE(NormalizeCellValue(fits));
     EXPECT_EQ(fits.bstrVal.GetLength(), kCellTextMax);
+    COleVariant over(CString(std::string(kCellTextMax + 7, 'c')));
+    ASSERT_TRUE(NormalizeCellValue(over));
+    EXPECT_EQ(over.bstrVal.GetLength(), kCellTextMax);
 }
 
 TEST(SheetData, DisplayWidthCountsWideCharactersTwice)

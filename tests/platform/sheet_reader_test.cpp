@@ -171,6 +171,8 @@ TEST(SheetReader, ACellThatRunsPastItsRecordRefusesTheWorkbookNamingIt)
             "cell B4 of sheet \"Item\" is a formula whose text result is missing" },
         { "cell past the 256 columns", BiffRecordBytes(0x0203, WithBytes(Cell(1, 300), NumberResult(1.0))),
             "cell KO2 of sheet \"Item\" lies past the sheet's last column" },
+        { "cell of three letters", BiffRecordBytes(0x0203, WithBytes(Cell(1, 702), NumberResult(1.0))),
+            "cell AAA2 of sheet" },
         { "MULRK running past the 256 columns",
             BiffRecordBytes(0x00BD, WithBytes(Cell(4, 255), { 0, 0, 0, 0, 15, 0, 9, 0, 0, 0, 0, 1 })),
             "cell IW5 of sheet \"Item\" lies past the sheet's last column" },
