@@ -35,6 +35,16 @@ void SetCellReadOnly(CGridCtrl& grid, int row, int column)
     grid.SetItemState(row, column, grid.GetItemState(row, column) | GRIDSTATE_READONLY);
 }
 
+void LockKeyColumnAndTrailingRow(CGridCtrl& grid)
+{
+    const int keyColumn = FindColumn(grid, "ID");
+    const int rows = grid.GetRowCount();
+    for (int r = 0; keyColumn >= 0 && r < rows; ++r)
+        SetCellReadOnly(grid, r, keyColumn);
+    for (int c = 1; rows > 0 && c < grid.GetColumnCount(); ++c)
+        SetCellReadOnly(grid, rows - 1, c);
+}
+
 void SetGridColumnCount(CGridCtrl& grid, int count)
 {
     const int old = grid.GetColumnCount();

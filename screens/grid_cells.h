@@ -9,6 +9,9 @@ class CGridCtrl;
 [[nodiscard]] int FindColumn(const CGridCtrl& grid, const char* title, int start = 0);
 // The cell made a plain text cell and locked against editing.
 void SetCellReadOnly(CGridCtrl& grid, int row, int column);
+// The key column ("ID") and the trailing row locked again, as a load or an
+// edit leaves the grid.
+void LockKeyColumnAndTrailingRow(CGridCtrl& grid);
 // Columns added get empty headings, their trailing-row cells locked; a count
 // the grid refuses is reported and nothing changes.
 void SetGridColumnCount(CGridCtrl& grid, int count);

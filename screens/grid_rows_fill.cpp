@@ -8,8 +8,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "db/item_columns.h"
+#include "db/kind_table.h"
 #include "db/mailbox_dlg.h"
 #include "grid/grid_ctrl.h"
+#include "platform/base/datetime.h"
 #include "platform/wnd/core/msgbox.h"
 #include "resources/calvorn_ids.h"
 #include "screens/cell_editor.h"
@@ -25,11 +28,25 @@ constexpr const char* kCellsCountText = "\n(%d cells)";
 // The progress text of a fill that runs longer than a second.
 constexpr const char* kFillProgressText = "Fill %lld%%";
 
-// Text columns that a rising number would spoil.
-constexpr const char* kRefusedKorean[] = { "상품명", "상품명2", "단가", "정금액", "문자열1", "문자열2",
-    "문자열3", "문자열4", "문자열5", "문자열6", "문자열7", "문자열8", "문자열9", "문자열10", "원산지 명" };
-constexpr const char* kRefusedEnglish[] = { "ITEM_NAME", "ITEM_NAME2", "UNITPRICE", "FIX_PRICE", "STR1",
-    "STR2", "STR3", "STR4", "STR5", "STR6", "STR7", "STR8", "STR9", "STR10", "LAND_STR" };
+// The item columns that a rising number would spoil: the names and prices.
+constexpr PluField kSpoiledItemFields[]
+    = { PluField::ItemName, PluField::ItemName2, PluField::UnitPrice, PluField::FixPrice };
+
+// Whether a rising number would spoil the stored column: an item column
+// above, or a text of the other tables (each but their first, the number).
+bool RisingNumberSpoils(DataKind kind, CString stored)
+{
+    stored.MakeLower();
+    if (kind == DataKind::Item) {
+        const int index = ItemValueIndex(stored.View());
+        return index >= 0
+            && std::ranges::find(kSpoiledItemFields, kItemColumns[static_cast<std::size_t>(index)].field)
+            != std::end(kSpoiledItemFields);
+    }
+    const std::span<const char* const> columns = ValueColumnsOf(kind);
+    return columns.size() > 1
+        && std::find(columns.begin() + 1, columns.end(), stored.View()) != columns.end();
+}
 
 // Each message once, in the order first met, with the count of its cells
 // when it was met more than once.
@@ -71,7 +88,7 @@ private:
     // done of the 2 x rows steps.
     void Show(int done)
     {
-        if (done % kEvery != 0 || std::chrono::steady_clock::now() - m_start < std::chrono::seconds(1))
+        if (done % kEvery != 0 || AfxNow() - m_start < std::chrono::seconds(1))
             return;
         // Painted now: the fill holds the thread until it ends (the first
         // time, the form too, where the dialog was).
@@ -90,17 +107,9 @@ private:
     CWnd& m_form;
     int m_rows;
     bool m_shown = false;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    // The program's clock, which tests may replace.
+    std::chrono::system_clock::time_point m_start = AfxNow();
 };
-
-bool Holds(const auto& titles, const CString& title)
-{
-    for (const char* t : titles) {
-        if (title == t)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -119,13 +128,9 @@ void CGridRows::OnAutoValue()
     // filled there), not the heading column, not the ID column.
     if (row < 1 || row > grid.GetRowCount() - 2 || column < 1 || column > grid.GetColumnCount() - 2)
         return;
-    const CString title = grid.GetItemText(0, column);
-    if (Holds(kRefusedKorean, title)) {
-        AfxMessageBox("해당항목은 사용할수 없습니다", MB_OK);
-        return;
-    }
-    if (Holds(kRefusedEnglish, title)) {
-        AfxMessageBox("This Column is not using ", MB_OK);
+    if (RisingNumberSpoils(*kind, m_data.TableBridge().ColumnNameFor(column, *kind))) {
+        AfxMessageBox(
+            m_screen.Language() == 1 ? "해당항목은 사용할수 없습니다" : "This Column is not using ", MB_OK);
         return;
     }
     CAutoValueDlg dialog(&m_screen.Form());
@@ -163,18 +168,12 @@ void CGridRows::FillColumn(int firstRow, int column, long start, long increment,
             value = increment > 0 ? LONG_MAX : LONG_MIN;
     }
     m_editor.CollectMessages(nullptr);
-    std::vector<int> gone;
     if (accepted.empty()
-        || !m_data.TableBridge().UpdateColumn(m_data.ItemDbPath(), accepted, column, kind, gone,
+        || !m_data.TableBridge().UpdateColumn(m_data.ItemDbPath(), accepted, column, kind,
             [&](std::size_t stored) { progress.Stored(stored); })) {
         for (std::size_t i = 0; i < accepted.size(); ++i)
             grid.SetItemText(accepted[i], column, oldTexts[i]);
     }
-    // Highest first, so that the rows still to come keep their places.
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-        grid.DeleteRow(*it);
-    if (!gone.empty())
-        AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
     TellOnceEach(messages);
     m_screen.Form().Invalidate();
 }

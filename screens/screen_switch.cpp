@@ -64,7 +64,6 @@ LRESULT CScreenSwitch::OnStoreReplaced(WPARAM, LPARAM)
     }
     m_query = { screen->query, m_screen.UserId() };
     m_parts.rows.ResetRows();
-    m_parts.load.ResetLoad();
     ResetScreenState();
     (this->*SetUpOf(screen->setUp))();
     return 0;
@@ -109,7 +108,6 @@ void CScreenSwitch::ResetScreenWords()
     m_data.SetItemDbPath("");
     m_screen.SetHint(0);
     m_parts.rows.ResetRows();
-    m_parts.load.ResetLoad();
     m_parts.scales.ForgetClickedScale();
 }
 

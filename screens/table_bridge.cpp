@@ -1,5 +1,6 @@
 #include "screens/table_bridge.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "db/db_messages.h"
@@ -477,21 +478,35 @@ void CTableBridge::UpdateCell(DbRequest request, CString databasePath, int row, 
     }
     const CString sql = CString::Formatted(
         "UPDATE [%s] SET %s = %s WHERE [ID] = %s", table, SqlName(field.name), SqlLiteral(value), key);
-    switch (RunRequest(databasePath, request, sql)) {
-    case kDbDoneFailed:
-        ShowStoredCell(databasePath, row, column, kind);
-        break;
-    case kDbDoneNoRow:
-        AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
-        grid.DeleteRow(row);
-        m_screen.Form().Invalidate();
-        break;
-    default:
-        // Shown as a load shows it ("NULL" stored for an emptied text shows
-        // empty, a packed field as its parts hold it).
-        ShowValue(row, column, kind, field, value);
-        break;
+    const WPARAM outcome = RunRequest(databasePath, request, sql);
+    const CellEnd end = outcome == kDbDoneFailed ? CellEnd::Refused
+        : outcome == kDbDoneNoRow                ? CellEnd::Gone
+                                                 : CellEnd::Stored;
+    EndEdit(databasePath, kind, field, { { row, column, end, value } });
+}
+
+void CTableBridge::EndEdit(
+    const CString& databasePath, DataKind kind, const CellField& field, const std::vector<WrittenCell>& cells)
+{
+    CGridCtrl& grid = m_grid.Grid();
+    std::vector<int> gone;
+    for (const WrittenCell& cell : cells) {
+        if (cell.end == CellEnd::Gone)
+            gone.push_back(cell.row);
+        else if (cell.end == CellEnd::Refused)
+            ShowStoredCell(databasePath, cell.row, cell.column, kind);
+        else // shown as a load shows it ("NULL" for an emptied text shows empty)
+            ShowValue(cell.row, cell.column, kind, field, cell.value);
     }
+    // Highest first, so that the rows still to come keep their places.
+    std::sort(gone.begin(), gone.end());
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        grid.DeleteRow(*it);
+    if (!gone.empty()) {
+        AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
+        m_screen.Form().Invalidate();
+    }
+    LockKeyColumnAndTrailingRow(grid);
 }
 
 CString CTableBridge::CellValue(int row, int column, const CellField& field) const
@@ -504,9 +519,8 @@ CString CTableBridge::CellValue(int row, int column, const CellField& field) con
 }
 
 BOOL CTableBridge::UpdateColumn(CString databasePath, const std::vector<int>& rows, int column, DataKind kind,
-    std::vector<int>& gone, const std::function<void(std::size_t stored)>& step)
+    const std::function<void(std::size_t stored)>& step)
 {
-    gone.clear();
     const char* table = kind == DataKind::Preset ? nullptr : ItemTableOf(kind);
     const CellField field = FieldOf(column, kind);
     if (!table || field.name.IsEmpty() || m_grid.Grid().GetItemText(0, column) == "ID")
@@ -537,14 +551,12 @@ BOOL CTableBridge::UpdateColumn(CString databasePath, const std::vector<int>& ro
         AfxMessageBox(error + kNothingFilledText, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (changed[i] == 0)
-            gone.push_back(written[i]);
-        else
-            ShowValue(written[i], column, kind, field, values[i]);
-    }
     if (keyless)
         AfxMessageBox(kNoKeyText, MB_OK);
+    std::vector<WrittenCell> cells;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        cells.push_back({ written[i], column, changed[i] == 0 ? CellEnd::Gone : CellEnd::Stored, values[i] });
+    EndEdit(databasePath, kind, field, cells);
     return TRUE;
 }
 

@@ -115,16 +115,19 @@ public:
     // holds them, written in one transaction, all or none. FALSE when none
     // was: the store did not open, was replaced (each told as by a write),
     // or refused the transaction (its text told with kNothingFilledText).
-    // gone receives the rows the database no longer holds; the others show
-    // their stored values. step (when given) hears the cells stored so far.
+    // Then ended as a typed cell is (EndEdit): the rows the database no
+    // longer holds are taken off the grid, the others show their stored
+    // values. step (when given) hears the cells stored so far.
     [[nodiscard]] BOOL UpdateColumn(CString databasePath, const std::vector<int>& rows, int column,
-        DataKind kind, std::vector<int>& gone, const std::function<void(std::size_t stored)>& step = nullptr);
+        DataKind kind, const std::function<void(std::size_t stored)>& step = nullptr);
     // The cell shows the value its row holds in the database, as a load shows
     // it; the text before the last edit when it cannot be read.
     void ShowStoredCell(CString databasePath, int row, int column, DataKind kind);
     void DeleteRows(DbRequest request, CString databasePath, int row, DataKind kind);
     // The key's text under request (a new key's under PresetUpdateInsert).
     void SavePresets(DbRequest request, CString databasePath, int keyNumber, CString text);
+    // The database column of an edited grid column, "" when none.
+    [[nodiscard]] CString ColumnNameFor(int column, DataKind kind);
     // Opens databasePath on the item worker for a write. Refused (FALSE, the
     // database closed) when it did not open (told) or when it is no longer
     // the file the screen's rows were read from: that is told once and the
@@ -159,8 +162,6 @@ private:
     void WriteItemHeader();
     void WriteItemData();
     void Acknowledge();
-    // The database column of an edited grid column, "" when none.
-    CString ColumnNameFor(int column, DataKind kind);
     // Runs sql through the worker's ExecuteRequest under request: the done
     // message's outcome (kDbDoneFailed also when the database did not open,
     // its message told).
@@ -173,6 +174,21 @@ private:
         int cells = 1;
     };
     CellField FieldOf(int column, DataKind kind);
+    // How a written cell ended: stored, refused by the database (or its
+    // file), or its row gone.
+    enum class CellEnd { Stored, Refused, Gone };
+    struct WrittenCell {
+        int row = 0;
+        int column = 0;
+        CellEnd end = CellEnd::Stored;
+        CString value; // the value written
+    };
+    // The one end of an edit, typed or filled: each cell shows what the file
+    // holds (the value stored, after a refusal the stored value read back),
+    // the rows gone are taken off the grid with one box, and the key column
+    // and the trailing row are locked once.
+    void EndEdit(const CString& databasePath, DataKind kind, const CellField& field,
+        const std::vector<WrittenCell>& cells);
     // The value the cells of field in row store (a packed sale field joins
     // its cells).
     CString CellValue(int row, int column, const CellField& field) const;

@@ -50,7 +50,6 @@ LRESULT CTableLoad::OnDbQueryRow(WPARAM, LPARAM)
     CItemDbWorker& worker = m_data.ItemWorker();
     m_request = worker.TakeReplyName().request;
     const CString row = worker.TakeReplyRow();
-    ++m_nReplyRows;
     if (!m_request) {
         // No reader: the row is dropped, but the worker still waits for its answer.
         Release();
@@ -139,20 +138,6 @@ LRESULT CTableLoad::OnDbQueryEmpty(WPARAM, LPARAM)
     return 1;
 }
 
-void CTableLoad::LockKeyColumnAndTrailingRow()
-{
-    const CGridCtrl& grid = m_grid.Grid();
-    const int keyColumn = FindColumn(m_grid.Grid(), "ID");
-    const int rows = grid.GetRowCount();
-    const int columns = grid.GetColumnCount();
-    if (keyColumn >= 0) {
-        for (int r = 0; r < rows; ++r)
-            SetCellReadOnly(m_grid.Grid(), r, keyColumn);
-    }
-    for (int c = 1; rows > 0 && c < columns; ++c)
-        SetCellReadOnly(m_grid.Grid(), rows - 1, c);
-}
-
 void CTableLoad::LockAllCells()
 {
     const CGridCtrl& grid = m_grid.Grid();
@@ -203,7 +188,7 @@ CTableLoad::LoadEnd CTableLoad::EndLoad(WPARAM outcome)
     case DbRequest::AdvUpdate:
     case DbRequest::LandAddUpdate:
     case DbRequest::ScaleInformationUpdate:
-        LockKeyColumnAndTrailingRow();
+        // An edit's end belongs to its writer (CTableBridge::EndEdit).
         return LoadEnd::None;
     case DbRequest::ItemDelete:
     case DbRequest::AddDelete:
@@ -226,7 +211,7 @@ CTableLoad::LoadEnd CTableLoad::EndLoad(WPARAM outcome)
 void CTableLoad::EndDelete(WPARAM outcome)
 {
     CGridCtrl& grid = m_grid.Grid();
-    LockKeyColumnAndTrailingRow();
+    LockKeyColumnAndTrailingRow(grid);
     // A row the DELETE no longer found is gone all the same.
     const int deleted = m_rows.GetDeleteRow();
     if (outcome != kDbDoneFailed && deleted >= 1 && deleted < grid.GetRowCount() - 1)
@@ -236,7 +221,7 @@ void CTableLoad::EndDelete(WPARAM outcome)
 
 CTableLoad::LoadEnd CTableLoad::EndRead()
 {
-    LockKeyColumnAndTrailingRow();
+    LockKeyColumnAndTrailingRow(m_grid.Grid());
     const bool results = m_request && IsResultsRequest(*m_request);
     const bool viewOnly
         = results || m_request == DbRequest::ScaleInfoRead || m_request == DbRequest::ScaleRootInfoRead;

@@ -3,14 +3,13 @@
 // item worker's row, empty and done messages (WM_DBQUERY_ROW, _EMPTY and
 // _DONE) come here and go to the reader of their request name: the table
 // bridge's row readers, the scale register's, or none (the worker is still
-// answered). A done message locks the key column and the trailing row,
-// removes the row a delete took (not when the DELETE failed), and clears the
-// update lock; after a manager's register or delete the users screen reads
-// its list again, after a sales-total load the hook it is given runs (the
-// accumulation waits for it). It also owns the grid's shape (RebuildGrid)
-// and the fields of the row an insert read back. It knows the screen through
-// its state, grid and database interfaces (screens/work_screen_context.h)
-// and reads the insert and delete rows of CGridRows.
+// answered). A done message of a read or a delete locks the key column and
+// the trailing row (an edit's end is its writer's), removes the row a delete
+// took (not when the DELETE failed), and clears the update lock; after a manager's register or delete the
+// users screen reads its list again, after a sales-total load the hook it is given runs (the accumulation
+// waits for it). It also owns the grid's shape (RebuildGrid) and the fields of the row an insert read back.
+// It knows the screen through its state, grid and database interfaces (screens/work_screen_context.h) and
+// reads the insert and delete rows of CGridRows.
 
 #include <functional>
 #include <optional>
@@ -34,7 +33,6 @@ public:
         CScaleScreens& scales, CGridRows& rows, CUsersScreen& users, std::function<void()> resultsLoaded);
 
     const MessageMap* GetMessageMap() const override;
-    void ResetLoad() { m_nReplyRows = 0; }
 
     // A grid of two rows and two columns, the trailing row "-->" and locked.
     void RebuildGrid();
@@ -59,7 +57,6 @@ private:
     [[nodiscard]] LoadEnd EndRead();
     // "Report" to the worker, which waits for it after every streamed row.
     void Release();
-    void LockKeyColumnAndTrailingRow();
     void LockAllCells();
 
     CWorkScreenState& m_screen;
@@ -70,6 +67,5 @@ private:
     CUsersScreen& m_users;
     std::function<void()> m_resultsLoaded;
     std::optional<DbRequest> m_request;
-    int m_nReplyRows = 0;
     std::vector<CString> m_fieldTexts;
 };

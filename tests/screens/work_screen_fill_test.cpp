@@ -2,11 +2,14 @@
 // data row, each value checked and stored as if typed; the columns it refuses
 // and the dialog's own checks.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "db/dao_helper.h"
 #include "db/db_messages.h"
+#include "platform/base/datetime.h"
 #include "platform/base/path.h"
 #include "resources/calvorn_ids.h"
 #include "screens/row_dialogs.h"
@@ -152,6 +155,44 @@ TEST_F(WorkScreenFillTest, AFillOfTenThousandRowsIsStoredWholeOrNotAtAll)
     EXPECT_TRUE(after == filled || after == Numbers(7, kRows)) << after.front().GetString();
 }
 
+// A fill that runs a second or longer shows how far it has come (its cells
+// checked, then stored, every 256 of them); a shorter one shows nothing; the
+// text is emptied at its end. The program's clock is moved, not waited for.
+TEST_F(WorkScreenFillTest, AFillOfASecondOrLongerShowsItsProgress)
+{
+    constexpr int kRows = 1000;
+    LoadMany(kRows);
+    std::vector<CString> series;
+    for (int done = 0; done < 2 * kRows; done += 256)
+        series.push_back(CString::Formatted("Fill %d%%", 100 * done / (2 * kRows)));
+    const std::thread::id ui = std::this_thread::get_id();
+    for (const int late : { 0, 1 }) {
+        const auto start = std::chrono::system_clock::now();
+        int readings = 0;
+        std::vector<CString> seen; // the progress text at each of the fill's readings
+        AfxSetClock([&] {
+            if (std::this_thread::get_id() != ui)
+                return start;
+            CString text;
+            m_screen->GetDlgItemText(IDC_WORK_PROGRESS, text);
+            if (!text.IsEmpty() && (seen.empty() || seen.back() != text))
+                seen.push_back(text);
+            return start + std::chrono::seconds(readings++ > 0 ? late : 0);
+        });
+        Fill(1, "ITEM_NUM", late ? "10" : "20", "1");
+        AfxSetClock(nullptr);
+        EXPECT_EQ(AllNumbers().back(), late ? "1009" : "1019") << late;
+        // The text set last is seen only when the clock is read once more.
+        std::vector<CString> shown = late ? series : std::vector<CString>();
+        if (late && seen.size() + 1 == series.size())
+            shown.pop_back();
+        EXPECT_EQ(seen, shown) << late;
+        CString text;
+        m_screen->GetDlgItemText(IDC_WORK_PROGRESS, text);
+        EXPECT_EQ(text, "") << late;
+    }
+}
+
 TEST_F(WorkScreenFillTest, EachFilledValueIsCheckedAsIfTyped)
 {
     LoadItems(5);
@@ -206,7 +247,8 @@ TEST_F(WorkScreenFillTest, TextColumnsAreRefusedBeforeTheDialog)
     EXPECT_TRUE(ModalDialogScript::Records().empty());
     ModalDialogScript::Reset();
     // A Korean title is refused with the Korean text.
-    Grid().SetItemText(0, 2, "상품명");
+    m_screen->SetLanguage(1);
+    Switch(Screen::Item, "Item_Read", "vexo", m_db);
     MessageBoxScript::Reset();
     Fill(1, "상품명", "1", "1");
     ASSERT_EQ(m_boxes.Records().size(), 1u);
