@@ -69,9 +69,11 @@
 #     type of the application folders that describes a transfer. No other
 #     class or struct is named ...Order, nor holds a command (TransferCommand),
 #     a kind (DataKind) and its scales among its data members, told by their
-#     type: a list (any standard container or array, of values or of
-#     pointers, whatever its name) or a text (CString, std::string,
-#     string_view, char pointer) whose name speaks of scales in any form.
+#     type: a list (any standard container, array or owned array, of values
+#     or of pointers, whatever its name), any member whose type names
+#     OrderScale (a pointer, an optional ...), or a text (CString,
+#     std::string, string_view, char pointer) whose name speaks of scales in
+#     any form.
 # 15. No request name of the database workers ("Item_Read", "Pre_Read" ...)
 #     is spelled as a string outside db/ (db/db_request.h names them once,
 #     DbRequest their type), tests aside. protocol/data_kinds.cpp, whose kind
@@ -500,7 +502,8 @@ for folder in CODE_FOLDERS:
 # 14: one transfer order type.
 ORDER_FILE = pathlib.Path("transfer/transfer_order.h")
 SCALE_LIST = re.compile(r"\bstd::(?:vector|list|deque|array|set|multiset|span|map|unordered_\w+)\s*<"
-                        r"|\w\s*\[[^\]]*\]\s*(?:[;={]|$)")
+                        r"|\bstd::(?:unique_ptr|shared_ptr)\s*<[^;]*\[\s*\]"
+                        r"|\bOrderScale\b|\w\s*\[[^\]]*\]\s*(?:[;={]|$)")
 SCALES_AS_TEXT = re.compile(r"^(?:const\s+)?(?:CString|std::string|std::string_view|char\s*\*)\s*\**\s*"
                             r"\w*[Ss][Cc][Aa][Ll][Ee]\w*\s*(?:[;={,]|$)")
 for folder in APP_FOLDERS:
