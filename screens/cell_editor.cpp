@@ -9,7 +9,6 @@
 #include "grid/grid_defs.h"
 #include "platform/base/cp949.h"
 #include "platform/wnd/core/msgbox.h"
-#include "screens/grid_cells.h"
 #include "screens/pos_codes.h"
 #include "screens/table_bridge.h"
 #include "screens/work_screen_context.h"
@@ -96,7 +95,7 @@ void CCellEditor::OnGridCellEdited(int row, int column)
         CString placeholder;
         if (kind == DataKind::Item) {
             // An emptied text column stays empty.
-            const ItemColumn* item = ItemGridColumnTitled(grid.GetItemText(0, column).View()).value;
+            const ItemColumn* item = m_data.TableBridge().ItemColumnAt(column).value;
             if (!item || item->value == ColumnValue::Number)
                 placeholder = "0";
         } else if (kind == DataKind::Add || kind == DataKind::Adv || kind == DataKind::LandAddition) {
@@ -159,22 +158,22 @@ int CCellEditor::ValidateCell(int row, int column, DataKind kind)
     const CString text = grid.GetItemText(row, column);
     switch (kind) {
     case DataKind::Item: {
-        const ItemGridColumn titled = ItemGridColumnTitled(grid.GetItemText(0, column).View());
+        const ItemGridColumn shown = m_data.TableBridge().ItemColumnAt(column);
         // The packed sale fields hold 24 bits of price and 11 bits of period;
         // their other parts hold codes the packing reads as they are. The
         // item number's limits are not theirs.
-        if (const SaleColumn* sale = titled.sale) {
+        if (const SaleColumn* sale = shown.sale) {
             if (!sale->maxValue
                 || (IsWholeNumber(text) && Number(text) <= sale->maxValue && Number(text) >= 0))
                 return 1;
             RefuseCell(sale->refusal, sale->refusal, row, column);
             return 0;
         }
-        // A title of no value column (the ingredient's, "INGREDIENT") is held
-        // to the item number's limits; the key is not tested.
-        if (titled.key)
+        // A column the load did not name is held to the item number's
+        // limits; the key is not tested.
+        if (shown.key)
             return 1;
-        return ValidateItemField(titled.value ? titled.value->field : PluField::ItemNum, row, column);
+        return ValidateItemField(shown.value ? shown.value->field : PluField::ItemNum, row, column);
     }
     case DataKind::Add:
         if (column == 1 && Number(text) > 600) {
@@ -203,7 +202,7 @@ int CCellEditor::ValidateCell(int row, int column, DataKind kind)
 void CCellEditor::WarnOfLongPosCode(const CString& kind, int row)
 {
     CGridCtrl& grid = m_grid.Grid();
-    const int codeColumn = FindColumn(m_grid.Grid(), ItemColumnOf(PluField::PosCode).title, 1);
+    const int codeColumn = m_data.TableBridge().ItemGridColumnOf(PluField::PosCode);
     if (codeColumn < 0)
         return;
     const long codeLength = Length(grid.GetItemText(row, codeColumn));
@@ -233,7 +232,7 @@ int CCellEditor::ValidateItemField(PluField field, int row, int column)
         return 0;
     };
     if (field == PluField::PosCode) {
-        const int kindColumn = FindColumn(m_grid.Grid(), ItemColumnOf(PluField::PosKind).title, 1);
+        const int kindColumn = m_data.TableBridge().ItemGridColumnOf(PluField::PosKind);
         const CString posKind = kindColumn >= 0 ? grid.GetItemText(row, kindColumn) : CString();
         // Kind "2" codes are held to their length only.
         if (!PosCodeAccepted(posKind, text) || (posKind != "2" && !IsWholeNumber(text))) {

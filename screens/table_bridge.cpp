@@ -156,6 +156,7 @@ void CTableBridge::Request(DataKind kind, CString databasePath, const DbQuery& q
     const CString defaultColumns = DefaultColumns(kind, m_screen.Language() == 3);
     if (defaultColumns.IsEmpty())
         return;
+    m_itemColumns.clear();
     m_nRowsReceived = 0;
     if (kind != DataKind::Preset)
         m_nColumnCount = m_nNextRow = 0;
@@ -209,7 +210,11 @@ void CTableBridge::WriteItemHeader()
 {
     const int values = std::min<int>(m_nColumnCount, static_cast<int>(m_rowBuffer.size()));
     int columns = values;
+    // What each column is, by the read's header: language 1 shows other
+    // titles in their place.
+    std::vector<ItemGridColumn> named;
     for (int i = 0; i < values; ++i) {
+        named.push_back(ItemGridColumnTitled(m_rowBuffer[i].View()));
         const std::span<const SaleColumn> parts = SalePartsOfHeader(m_rowBuffer[i].View());
         if (parts.empty())
             continue;
@@ -243,14 +248,31 @@ void CTableBridge::WriteItemHeader()
     for (int i = 0; i < values; ++i) {
         const CString& title = m_rowBuffer[i];
         if (const std::span<const SaleColumn> parts = SalePartsOfHeader(title.View()); !parts.empty()) {
-            for (const SaleColumn& part : parts)
+            for (const SaleColumn& part : parts) {
                 grid.SetItemText(0, column++, part.title);
-        } else if (title == "ADDITEM") {
-            grid.SetItemText(0, column++, "INGREDIENT");
-        } else {
-            grid.SetItemText(0, column++, title);
+                m_itemColumns.push_back({ .sale = &part });
+            }
+            continue;
         }
+        grid.SetItemText(0, column++, title == "ADDITEM" ? CString("INGREDIENT") : title);
+        m_itemColumns.push_back(named[static_cast<std::size_t>(i)]);
     }
+}
+
+ItemGridColumn CTableBridge::ItemColumnAt(int column) const
+{
+    return column >= 1 && column <= static_cast<int>(m_itemColumns.size())
+        ? m_itemColumns[static_cast<std::size_t>(column - 1)]
+        : ItemGridColumn {};
+}
+
+int CTableBridge::ItemGridColumnOf(PluField field) const
+{
+    for (std::size_t i = 0; i < m_itemColumns.size(); ++i) {
+        if (m_itemColumns[i].value && m_itemColumns[i].value->field == field)
+            return static_cast<int>(i) + 1;
+    }
+    return -1;
 }
 
 void CTableBridge::WriteItemData()

@@ -18,6 +18,7 @@
 
 #include "db/db_query.h"
 #include "db/db_request.h"
+#include "db/item_columns.h"
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
 #include "platform/dao/dao_database.h"
@@ -134,6 +135,12 @@ public:
     // screen loaded again (WM_STORE_REPLACED); until then every write to it
     // is refused without a word.
     [[nodiscard]] BOOL OpenForWrite(const CString& databasePath);
+    // What a column of the item grid is, as the last item load's header
+    // named it in any language: a value column, a sale column's part or the
+    // key; none for a column it did not name.
+    [[nodiscard]] ItemGridColumn ItemColumnAt(int column) const;
+    // The item grid's column of a value field, or -1.
+    [[nodiscard]] int ItemGridColumnOf(PluField field) const;
 
     // The users screen (table_bridge_users.cpp): the manager list of list
     // 1053 and the statements that register or delete a manager. Only the
@@ -208,6 +215,7 @@ private:
     CItemDefaults& m_defaults;
     CManagerList& m_managers;
     std::vector<CString> m_rowBuffer;
+    std::vector<ItemGridColumn> m_itemColumns; // of grid column 1 on
     int m_nColumnCount = 0;
     int m_nNextRow = 0;
     int m_nRowsReceived = 0;

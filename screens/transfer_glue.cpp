@@ -12,11 +12,11 @@
 #include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/dialogs/dialog.h"
 #include "resources/calvorn_ids.h"
-#include "screens/grid_cells.h"
 #include "screens/grid_rows.h"
 #include "screens/pos_codes.h"
 #include "screens/scale_screens.h"
 #include "screens/scale_settings_screens.h"
+#include "screens/table_bridge.h"
 #include "screens/transfer_port.h"
 #include "screens/work_screen_context.h"
 #include "screens/work_screen_panels.h"
@@ -306,8 +306,9 @@ void CTransferGlue::OnTransStop()
 CString CTransferGlue::CheckPosCodes(TransferScope scope)
 {
     CString result;
-    const int kindColumn = FindColumn(m_grid.Grid(), "POS_KIND", 1);
-    const int codeColumn = FindColumn(m_grid.Grid(), "POS_CODE", 1);
+    const CTableBridge& bridge = m_data.TableBridge();
+    const int kindColumn = bridge.ItemGridColumnOf(PluField::PosKind);
+    const int codeColumn = bridge.ItemGridColumnOf(PluField::PosCode);
     // A grid without the POS columns has nothing to check.
     if (kindColumn < 0 || codeColumn < 0)
         return result;

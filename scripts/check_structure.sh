@@ -100,6 +100,15 @@
 #     declares the edits or their text operations (Text, TakeText, SetText,
 #     Edit, a CEdit), nor one of CDbRequestWorker the wake (SetEvent). The
 #     compiler then keeps every write of the edits inside db/.
+# 21. The item grid's columns are known by the descriptors its load gave
+#     them (CTableBridge::ItemColumnAt, in every language): outside db/ and
+#     screens/table_bridge.cpp no code turns a title into a descriptor
+#     (ItemGridColumnTitled), and no FindColumn call looks for an item
+#     column's title (spelled, or a descriptor's .title).
+# 22. One answer to whether an address is a registered scale for the
+#     results server (results/registered_scales.h): in results/ only
+#     registered_scales.cpp reads the register (RegisteredScalesSql), and no
+#     statement selects from [ScaleMG] by [ip].
 # Prints one line per finding and exits 1 when there is any; --list also
 # prints every class's count.
 set -euo pipefail
@@ -597,14 +606,53 @@ for name, (path, edits) in DOORS.items():
         if edits.search(s):
             findings.append(f"{path}: {name} has a public mailbox edit or wake: {s}")
 NAMED_DOOR = re.compile(r"\b\w+Named\s*\(")
-for folder in [f for f in CODE_FOLDERS if f != "db"] + ["bench", "tools"]:
-    for path in sorted(pathlib.Path(folder).rglob("*")):
-        if path.suffix not in (".h", ".cpp"):
-            continue
-        text = strip_kept_lines(path.read_text(encoding="utf-8"))
-        for m in NAMED_DOOR.finditer(text):
-            findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: hands a query by name: {m.group(0)}"
-                            " (db/db_query.h: the query is a value)")
+
+
+def sources_beside_db():
+    """The .h and .cpp files outside db/, with the programs' benches and tools."""
+    for folder in [f for f in CODE_FOLDERS if f != "db"] + ["bench", "tools"]:
+        yield from (p for p in sorted(pathlib.Path(folder).rglob("*")) if p.suffix in (".h", ".cpp"))
+
+
+for path in sources_beside_db():
+    text = strip_kept_lines(path.read_text(encoding="utf-8"))
+    for m in NAMED_DOOR.finditer(text):
+        findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: hands a query by name: {m.group(0)}"
+                        " (db/db_query.h: the query is a value)")
+
+# 21: the item grid's columns by the descriptors of their load.
+ITEM_TITLES = set(re.findall(r'\.title\s*=\s*"([^"]*)"', COLUMNS.read_text(encoding="utf-8")))
+TITLED = re.compile(r"\bItemGridColumnTitled\s*\(")
+FIND_COLUMN = re.compile(r"\bFindColumn\s*\([^;]*?,\s*([^,;]*)")
+for path in sources_beside_db():
+    text = strip_kept_lines(path.read_text(encoding="utf-8"))
+    source = re.sub(r"//[^\n]*", "", path.read_text(encoding="utf-8"))
+    if path != pathlib.Path("screens/table_bridge.cpp"):
+        for m in TITLED.finditer(text):
+            findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: turns a grid title into a"
+                            " column (the table bridge's load gives the item grid its descriptors)")
+    for m in FIND_COLUMN.finditer(source):
+        argument = m.group(1).strip()
+        literal = re.fullmatch(r'"([^"]*)"', argument)
+        if (literal and literal.group(1) in ITEM_TITLES) or re.search(r"(?:\.|->)title\b", argument):
+            findings.append(f"{path}:{source.count(chr(10), 0, m.start()) + 1}: finds an item column by its"
+                            " title (CTableBridge::ItemGridColumnOf gives it by its field)")
+
+# 22: one place reads the scale register for the results server.
+REGISTER_READ = re.compile(r"\bRegisteredScalesSql\s*\(")
+BY_ADDRESS = re.compile(r"\[ScaleMG\]\s*WHERE\s*\[ip\]\s*=")
+for path in sorted(pathlib.Path("results").rglob("*")):
+    if path.suffix not in (".h", ".cpp"):
+        continue
+    source = re.sub(r"//[^\n]*", "", path.read_text(encoding="utf-8"))
+    if path not in (pathlib.Path("results/registered_scales.cpp"), pathlib.Path("results/server_queries.cpp"),
+                    pathlib.Path("results/server_queries.h")):
+        for m in REGISTER_READ.finditer(source):
+            findings.append(f"{path}:{source.count(chr(10), 0, m.start()) + 1}: reads the scale register"
+                            " (results/registered_scales.h answers for it)")
+    for m in BY_ADDRESS.finditer(source):
+        findings.append(f"{path}:{source.count(chr(10), 0, m.start()) + 1}: selects a scale of the register by"
+                        " its address (results/registered_scales.h answers for it)")
 
 for finding in findings:
     print(finding)

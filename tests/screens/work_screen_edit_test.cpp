@@ -107,41 +107,48 @@ TEST_F(WorkScreenEditTest, ItemColumnsKeepTheirLimits)
     }
 }
 
-// The land's limit follows the language: 300 in English, none with the sale
-// columns. The Korean titles are not the check's: there a column is held to
-// the item number's limits. The default-value dialog holds the land to 300
-// whatever the language.
-TEST_F(WorkScreenEditTest, TheLandLimitFollowsTheLanguage)
+// The land's limit follows the language: 300 in English, 480 in language 1,
+// none with the sale columns. In language 1, whose titles are Korean, each
+// cell is held to its own column's limits. The default-value dialog holds the
+// land to 300 whatever the language.
+TEST_F(WorkScreenEditTest, TheLandLimitFollowsTheLanguageAndKoreanTitlesKeepTheirColumnsLimits)
 {
     struct Case {
         int language;
         const char* title;
+        const char* column;
         const char* typed;
         const char* refusal; // nullptr: stored
     };
     const Case cases[] = {
-        { 1, "원산지", "481", nullptr },
-        { 1, "원산지", "100000", "상품번호는 1 - 99999번이내로 하여야 함" },
-        { 2, "LAND", "301", "Land is a 0 - 300." },
-        { 2, "LAND", "300", nullptr },
-        { 3, "LAND", "999", nullptr },
-        { 3, "LAND", "12345", nullptr },
+        { 1, "원산지", "land", "481", "원산지는 0 - 480번이내로 하여야 함" },
+        { 1, "원산지", "land", "480", nullptr },
+        { 1, "원산지", "land", "100000", "원산지는 0 - 480번이내로 하여야 함" },
+        { 1, "단가", "unitprice", "1000000", "단가는 1 - 999999번이내로 하여야 함" },
+        { 1, "단가", "unitprice", "999999", nullptr },
+        { 1, "포스코드", "pos_code", "1234567", "포스코드는 1 - 999999번이내로 하여야 함" },
+        { 1, "바코드종류", "pos_kind", "4", "바코드종류는 0 - 3번이내로 하여야 함" },
+        { 2, "LAND", "land", "301", "Land is a 0 - 300." },
+        { 2, "LAND", "land", "300", nullptr },
+        { 3, "LAND", "land", "999", nullptr },
+        { 3, "LAND", "land", "12345", nullptr },
     };
     for (const Case& c : cases) {
         MessageBoxScript::Reset();
         m_screen->SetLanguage(c.language);
         LoadItems();
-        const int land = Col(c.title);
-        ASSERT_GT(land, 0) << c.title;
-        EditCell(1, land, c.typed);
-        const std::string label = std::to_string(c.language) + " " + c.typed;
+        const CString before = Stored(c.column);
+        const int column = Col(c.title);
+        ASSERT_GT(column, 0) << c.title;
+        EditCell(1, column, c.typed);
+        const std::string label = std::to_string(c.language) + " " + c.title + " " + c.typed;
         if (c.refusal) {
             ASSERT_EQ(MessageBoxScript::Count(), 1u) << label;
             EXPECT_EQ(MessageBoxScript::Records()[0].text, c.refusal) << label;
-            EXPECT_EQ(Stored("land"), Value("12")) << label;
+            EXPECT_EQ(Stored(c.column), before) << label;
         } else {
             EXPECT_EQ(MessageBoxScript::Count(), 0u) << label;
-            EXPECT_EQ(Stored("land"), Value(c.typed)) << label;
+            EXPECT_EQ(Stored(c.column), Value(c.typed)) << label;
         }
     }
 }

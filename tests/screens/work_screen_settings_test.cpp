@@ -24,21 +24,21 @@ protected:
         TempDataRoot::WriteAll(
             m_root.Native(ManagerSettingsPath(stem, LeftPane()->UserId()).GetString()), bytes);
     }
-    // An item grid with the POS columns and rows of (item number, kind, code):
-    // the item screen's grid rebuilt (no door makes a grid of chosen columns).
-    void FillPosGrid(const std::vector<std::array<const char*, 3>>& rows)
+    // The item screen loaded with rows of (item number, kind, code).
+    CString FillPosGrid(const std::vector<std::array<const char*, 3>>& rows)
     {
-        Switch(Screen::Item, "Item_Read", "vexo", MakeItemDatabase());
-        m_screen->Context().RebuildGrid();
-        SetGridColumnCount(Grid(), 4);
-        Grid().SetItemText(0, 1, "ITEM_NUM");
-        Grid().SetItemText(0, 2, "POS_KIND");
-        Grid().SetItemText(0, 3, "POS_CODE");
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int row = Grid().InsertRow("List", static_cast<int>(i) + 1);
-            for (int c = 0; c < 3; ++c)
-                Grid().SetItemText(row, c + 1, rows[i][static_cast<std::size_t>(c)]);
+        const CString db = MakeItemDatabase();
+        CGeneralDaoHelper helper; // boxes of earlier steps may be recorded
+        for (const auto& row : rows) {
+            helper.OpenDatabase(db);
+            helper.Execute(
+                CString::Formatted("INSERT INTO [Item]([item_num], [pos_kind], [pos_code], [mg_id]) "
+                                   "VALUES('%s', '%s', '%s', 'vexo')",
+                    row[0], row[1], row[2]));
         }
+        Switch(Screen::Item, "Item_Read", "vexo", db);
+        EXPECT_EQ(Grid().GetRowCount(), static_cast<int>(rows.size()) + 2);
+        return db;
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(WorkScreenSettingsTest, WithoutSettingsTheScreenStartsAsAdministratorOnSe
 
 TEST_F(WorkScreenSettingsTest, PosCheckNamesEveryFailingRow)
 {
-    FillPosGrid(
+    const CString db = FillPosGrid(
         { { "1", "1", "9999999" }, { "42", "1", "10000000" }, { "3", "0", "1000000" }, { "4", "", "999999" },
             { "5", "2", "12345678901" }, { "6", "2", "1234567890" }, { "7", "3", "123456789" } });
     EXPECT_EQ(m_screen->Transfers().CheckPosCodes(TransferScope::All),
@@ -180,8 +180,13 @@ TEST_F(WorkScreenSettingsTest, PosCheckNamesEveryFailingRow)
         "     42 number : pos code Err\r\n      3 number : pos code Err\r\n");
     ClickCell(6, 1);
     EXPECT_EQ(m_screen->Transfers().CheckPosCodes(TransferScope::Select), "");
-    // Without the POS columns there is nothing to check.
-    Grid().SetItemText(0, 2, "OTHER");
+    // Without the POS columns (the manager's default values show only the
+    // item number) there is nothing to check.
+    LogIn("vexo");
+    WriteSetting(kDefaultValueFile, "vexo\r\nTRUE");
+    WriteSetting(kDefaultUncheckIndexFile, "item_num\r\n");
+    Switch(Screen::Item, "Item_Read", "vexo", db);
+    ASSERT_EQ(Grid().GetColumnCount(), 3); // the item number and the key
     EXPECT_EQ(m_screen->Transfers().CheckPosCodes(TransferScope::All), "");
 }
 
