@@ -1,11 +1,11 @@
 // The item screen as a user sees it: a few rows loaded, painted with the
-// panels, checked by key pixels and kept as a picture beside the test binary.
-
-#include <filesystem>
+// panels, checked by key pixels and written as a picture in the test's
+// temporary folder.
 
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/temp_folder.h"
 
 TEST_F(WorkScreenFixture, ItemScreenPaintsItsRowsOnTheCellColour)
 {
@@ -35,6 +35,6 @@ TEST_F(WorkScreenFixture, ItemScreenPaintsItsRowsOnTheCellColour)
 
     Snapshot screen(*m_screen, Snapshot::Scope::WithChildren);
     ASSERT_TRUE(screen.Ok());
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    EXPECT_TRUE(screen.Save((folder / "work_screen_items.png").string().c_str()));
+    const TempFolder folder;
+    EXPECT_TRUE(screen.Save(folder.File("work_screen_items.png").c_str()));
 }
