@@ -25,6 +25,10 @@ CString CopySql(const TotalsMove& move, long long key)
 void Move(const TotalsMove& move, CDaoDatabase& source, TotalsMoveOutcome& outcome)
 {
     source.Open(move.sourcePath, FALSE, FALSE, kStoreDatabaseConnect);
+    if (move.sourceFile && source.GetFileIdentity() != move.sourceFile) {
+        outcome.replaced = true;
+        return;
+    }
     source.Attach(move.targetPath, kSummaryAlias, kStoreDatabaseConnect);
     source.BeginTrans();
     for (const long long key : move.keys) {

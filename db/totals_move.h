@@ -8,9 +8,11 @@
 // neither copied nor counted as moved.
 // Synchronous; any thread.
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/cstring.h"
+#include "platform/dao/dao_database.h"
 
 struct TotalsMove {
     CString sourcePath;
@@ -19,12 +21,16 @@ struct TotalsMove {
     std::vector<CString> columns; // value columns, without ID and mg_id
     CString userId; // written as every copy's mg_id
     std::vector<long long> keys; // the IDs of the rows to move, in the source
+    // The file the keys were read from (when known): another file at the
+    // source's path moves nothing.
+    std::optional<DaoFileIdentity> sourceFile;
 };
 
 struct TotalsMoveOutcome {
     int moved = 0; // rows copied and deleted (none after an error)
     int gone = 0; // keys whose row the source no longer held
     CString error; // the database's text of the failure, "" for none
+    bool replaced = false; // the source is no longer sourceFile: nothing moved
 };
 
 [[nodiscard]] TotalsMoveOutcome MoveTotals(const TotalsMove& move);

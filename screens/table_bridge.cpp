@@ -649,7 +649,13 @@ void CTableBridge::SavePresets(DbRequest request, CString databasePath, int keyN
     m_data.ItemWorker().Note(request, sql);
     if (!OpenForWrite(databasePath))
         return;
-    CItemDbWorker* worker = &m_data.ItemWorker();
-    worker->Execute(sql);
-    worker->CloseDatabase();
+    CItemDbWorker& worker = m_data.ItemWorker();
+    std::vector<long> changed;
+    CString error;
+    const BOOL stored = worker.ExecuteAll({ sql }, changed, error);
+    worker.CloseDatabase();
+    if (!stored)
+        AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+    else if (changed.front() == 0) // the key's row, removed by another program
+        AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
 }

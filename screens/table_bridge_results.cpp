@@ -62,6 +62,8 @@ BOOL CTableBridge::ImportScaleResults(
             move.columns.emplace_back(column);
     }
     move.userId = userId;
+    if (sourcePath == m_loaded.path)
+        move.sourceFile = m_loaded.identity;
     const CGridCtrl& grid = m_grid.Grid();
     const int columns = static_cast<int>(kind->columns.size());
     for (int r = 1; r <= grid.GetRowCount() - 2; ++r) {
@@ -72,6 +74,10 @@ BOOL CTableBridge::ImportScaleResults(
     }
     const TotalsMoveOutcome outcome = MoveTotals(move);
     m_screen.SetUpdateLock(0);
+    if (outcome.replaced) {
+        TellReplaced();
+        return FALSE;
+    }
     if (!outcome.error.IsEmpty()) {
         AfxMessageBox(outcome.error + "\n\nNo totals were moved: they stay in the open item database.",
             MB_OK | MB_ICONSTOP);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "labeltool/label_values.h"
 #include "resources/tarnel_ids.h"
 #include "tests/labeltool/tarnel_fixture.h"
 
@@ -37,5 +38,45 @@ TEST_F(CassetteGapTest, OkKeepsATypedEdgeThatPrintsTheSame)
         EXPECT_EQ(Text(IDC_LABEL_EDGE), CString(c.edge))
             << c.typed << " " << (c.dialogGap ? c.dialogGap : "-");
         EXPECT_EQ(View()->GetCassette().gap, YDotsFromTenths(std::atoi(c.edge))) << c.typed;
+    }
+}
+
+// A typed length, width or edge reaches the viewer only within its range.
+TEST_F(CassetteGapTest, TypedSizesOutsideTheirRangesLeaveTheViewer)
+{
+    const struct {
+        int edit;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        { IDC_LABEL_LENGTH, "25", true },
+        { IDC_LABEL_LENGTH, "24", false },
+        { IDC_LABEL_LENGTH, "150", true },
+        { IDC_LABEL_LENGTH, "151", false },
+        { IDC_LABEL_WIDTH, "10", true },
+        { IDC_LABEL_WIDTH, "9", false },
+        { IDC_LABEL_WIDTH, "64", true },
+        { IDC_LABEL_WIDTH, "65", false },
+        { IDC_LABEL_EDGE, "15", true },
+        { IDC_LABEL_EDGE, "14", false },
+        { IDC_LABEL_EDGE, "30", true },
+        { IDC_LABEL_EDGE, "31", false },
+    };
+    const auto shown = [&](int edit) {
+        const CassetteGeometry& cassette = View()->GetCassette();
+        return edit == IDC_LABEL_LENGTH ? cassette.labelLength
+            : edit == IDC_LABEL_WIDTH   ? cassette.labelWidth
+                                        : cassette.gap;
+    };
+    for (const auto& c : cases) {
+        const int before = shown(c.edit);
+        Type(c.edit, c.typed);
+        Paint();
+        const int value = std::atoi(c.typed);
+        const int expected = !c.taken    ? before
+            : c.edit == IDC_LABEL_LENGTH ? LabelLengthDots(value)
+            : c.edit == IDC_LABEL_WIDTH  ? value * 8
+                                         : YDotsFromTenths(value);
+        EXPECT_EQ(shown(c.edit), expected) << c.edit << " " << c.typed;
     }
 }

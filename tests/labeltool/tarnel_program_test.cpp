@@ -242,6 +242,8 @@ TEST_F(TarnelTest, FilesOutsideTheRangesAreRefused)
     wide[3] = 65535;
     LabelValues font = DefaultLabelValues();
     font[5] = 200;
+    LabelValues barcode = DefaultLabelValues();
+    barcode[kValueBarcodeLength] = 76;
     CassetteGeometry huge;
     for (auto member :
         { &CassetteGeometry::leftExtra, &CassetteGeometry::bottomExtra, &CassetteGeometry::tphWidth,
@@ -256,6 +258,7 @@ TEST_F(TarnelTest, FilesOutsideTheRangesAreRefused)
     } cases[] = {
         { EncodeLabelFile(wide), ID_FILE_OPEN, "Error - Goods Name X is : 1 ~ 700. value : 65535" },
         { EncodeLabelFile(font), ID_FILE_OPEN, "Error - Goods Name Font is : 0 ~ 8. value : 200" },
+        { EncodeLabelFile(barcode), ID_FILE_OPEN, "Error - BarCode Length is : 0 ~ 75. value : 76" },
         { EncodeCassetteFile(huge), ID_CASSETTE_OPEN, "Left extra is : 0 ~ 50. value : 81919" },
         { EncodeCassetteFile(narrow), ID_CASSETTE_OPEN, "Label width is : 300 ~ 660. value : 299" },
     };

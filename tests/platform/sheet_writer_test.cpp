@@ -198,6 +198,46 @@ TEST(SheetWriter, CellsAreWrittenByType)
     EXPECT_EQ(dimensions->data, Bytes({ 1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 0, 0, 0 }));
 }
 
+// Each cell's XF names the built-in format its value is shown in, under the
+// Normal style; the style XFs have no parent.
+TEST(SheetWriter, CellFormatsNameTheBuiltInFormatOfTheirValue)
+{
+    WorkbookData book = OneSheet("S");
+    auto& cells = book.sheets[0].cells;
+    CY cy;
+    cy.int64 = 125000;
+    const struct {
+        COleVariant value;
+        BOOL bold;
+        std::uint16_t format;
+        std::uint8_t used;
+    } cases[] = {
+        { COleVariant(COleCurrency(cy)), FALSE, 7, 0x04 },
+        { COleVariant(45000.0, VT_DATE), FALSE, 14, 0x04 },
+        { COleVariant(0.25, VT_DATE), FALSE, 21, 0x04 },
+        { COleVariant(45000.5, VT_DATE), TRUE, 22, 0x0C },
+        { COleVariant(2.0), TRUE, 0, 0x08 },
+    };
+    for (long r = 0; r < static_cast<long>(std::size(cases)); ++r)
+        cells[{ r, 0 }] = Cell(cases[r].value, cases[r].bold);
+    const std::vector<BiffRecord> records = WalkRecords(BuildWorkbookStream(book));
+    std::vector<const BiffRecord*> cellRecords;
+    for (const BiffRecord& record : records)
+        if (record.type == 0x0203 || record.type == 0x027E)
+            cellRecords.push_back(&record);
+    ASSERT_EQ(cellRecords.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const BiffRecord* xf = Find(records, 0x00E0, U16At(cellRecords[i]->data, 4));
+        ASSERT_NE(xf, nullptr) << i;
+        EXPECT_EQ(U16At(xf->data, 2), cases[i].format) << i;
+        EXPECT_EQ(U16At(xf->data, 4), 0x0001) << i;
+        EXPECT_EQ(xf->data.at(9), cases[i].used) << i;
+    }
+    EXPECT_EQ(U16At(Find(records, 0x00E0, 0)->data, 4), 0xFFF5);
+    EXPECT_EQ(Find(records, 0x003D)->data,
+        Bytes({ 0x68, 1, 0x1E, 0, 0x98, 0x3A, 0x28, 0x23, 0x38, 0, 0, 0, 0, 0, 1, 0, 0x58, 2 }));
+}
+
 TEST(SheetWriter, EmptySheetHasEmptyDimensions)
 {
     const std::vector<BiffRecord> records = WalkRecords(BuildWorkbookStream(OneSheet("S")));

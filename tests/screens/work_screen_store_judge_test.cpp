@@ -1,12 +1,13 @@
-// The judge of the Item screen's store: a store is loaded, its file changes
-// under the screen in a drawn way, and the screen makes a drawn write. No
-// write lands on a row the screen did not show: a file put in its place
-// (renamed over, copied in place from another store of this or an older
-// build or from a Save As copy, reached through a swapped link or a replaced
-// folder, truncated) keeps what it held, the refusal is told and the screen
-// then shows that file; another program's commits to the same file leave
-// every row but the one written as that program left it, and a row it
-// removed is said to be gone.
+// The judge of the store under the work screen: a store is loaded on the
+// Item, Preset or daily totals screen, its file changes under the screen in a
+// drawn way, and the screen makes a drawn write (a typed cell, a delete, an
+// insert, a fill, a preset key saved, DB Sum). No write lands on a row the
+// screen did not show: a file put in its place (renamed over, copied in place
+// from another store of this or an older build or from a Save As copy,
+// reached through a swapped link or a replaced folder, truncated) keeps what
+// it held, the refusal is told and the screen then shows that file; another
+// program's commits to the same file leave every row but the ones written as
+// that program left them, and a row it removed is said to be gone.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,10 @@
 
 #include "platform/base/resource.h"
 #include "platform/dao/dao_database.h"
+#include "platform/wnd/core/input_seam.h"
 #include "resources/calvorn_ids.h"
+#include "screens/preset_keys.h"
+#include "screens/result_kinds.h"
 #include "screens/table_bridge.h"
 #include "shell/file_helpers.h"
 #include "shell/screen_table.h"
@@ -44,9 +48,27 @@ constexpr const char* kChangeNames[]
     = { "renamed over", "copied from a new store", "copied from an older store", "copied from a Save As copy",
           "link swapped", "folder replaced", "folder renamed", "truncated", "another program's commits" };
 
-enum class Write { Price, Name, Delete, Insert, Fill };
-constexpr const char* kWriteNames[]
-    = { "price typed", "name typed", "row deleted", "rows inserted", "column filled" };
+enum class Write { Price, Name, Delete, Insert, Fill, Preset, Sum };
+constexpr const char* kWriteNames[] = { "price typed", "name typed", "row deleted", "rows inserted",
+    "column filled", "preset key saved", "totals summed" };
+
+// The table the write's screen shows.
+enum class Table { Items, Presets, Totals };
+Table TableOf(Write write)
+{
+    return write == Write::Preset ? Table::Presets : write == Write::Sum ? Table::Totals : Table::Items;
+}
+constexpr const char* kSnapshots[] = {
+    "SELECT [ID] || '|' || [item_num] || '|' || ifnull([item_name], '') || '|' || ifnull([unitprice], '') "
+    "FROM [Item] ORDER BY [ID]",
+    "SELECT [ID] || '|' || [page_num] || '|' || [num] || '|' || ifnull([str], '') FROM [Preset] ORDER BY "
+    "[ID]",
+    "SELECT [ID] || '|' || [day] || '|' || [print_cnt] || '|' || [mg_id] FROM [TotalDayResult] ORDER BY [ID]",
+};
+// The summary's rows without their keys.
+constexpr const char* kSummaryRows
+    = "SELECT [day] || '|' || [print_cnt] || '|' || [mg_id] FROM [TotalDayResult] ORDER BY [ID]";
+constexpr const char* kTyped = "4321"; // a preset key's new text
 
 struct StoreTrial {
     int rows = 0;
@@ -57,22 +79,27 @@ struct StoreTrial {
     int gone = 0; // Commits: the grid row whose row the other program deletes (0: none)
 };
 
-// A row of the file: "<ID>|<item_num>|<name>|<price>".
+// A row of the table shown: "<ID>|<item_num>|<name>|<price>",
+// "<ID>|<page>|<key>|<text>" or "<ID>|<day>|<count>|<manager>".
 using Rows = std::vector<CString>;
 
 class WorkScreenStoreJudge : public WorkScreenFixture {
-protected:
+public:
     std::string Run(const StoreTrial& t, int trial);
 
+protected:
     CString Folder(int trial) const { return CString::Formatted("C:\\t%d", trial); }
     CString Native(const CString& windows) const { return m_root.Native(windows.Str()).c_str(); }
-    Rows Snapshot(const CString& path)
+    Rows Snapshot(const CString& path, Table table)
     {
         if (!std::filesystem::exists(path.Str()) || std::filesystem::file_size(path.Str()) == 0)
             return { "no store" };
-        return Column(path,
-            "SELECT [ID] || '|' || [item_num] || '|' || ifnull([item_name], '') || '|' || "
-            "ifnull([unitprice], '') FROM [Item] ORDER BY [ID]");
+        return Column(path, kSnapshots[static_cast<int>(table)]);
+    }
+    Rows Summary()
+    {
+        const CString path = Native(kResultSumPath);
+        return std::filesystem::exists(path.Str()) ? Column(path, kSummaryRows) : Rows();
     }
     // A store at windows path with rows named prefix-0 ...; older: written
     // as an older build wrote every store (the template's bytes as they are).
@@ -86,11 +113,18 @@ protected:
             EXPECT_TRUE(WriteResourceFile(150, path));
         }
         std::vector<CString> sql;
-        for (int i = 0; i < rows; ++i)
+        for (int i = 0; i < rows; ++i) {
             sql.push_back(
                 CString::Formatted("INSERT INTO [Item]([item_num], [item_name], [unitprice], [mg_id]) "
                                    "VALUES('%d', '%s-%d', '%d', 'vexo')",
                     101 + i, prefix, i, 1000 + i));
+            sql.push_back(CString::Formatted("INSERT INTO [Preset]([page_num], [num], [str], [mg_id]) "
+                                             "VALUES('1', '%d', '%d\r\n%s-%d', 'vexo')",
+                i + 1, 101 + i, prefix, i));
+            sql.push_back(CString::Formatted(
+                "INSERT INTO [TotalDayResult]([day], [print_cnt], [mg_id]) VALUES('%s-%d', '%d', 'vexo')",
+                prefix, i, 3 + i));
+        }
         Execute(path, sql);
         return path;
     }
@@ -98,13 +132,36 @@ protected:
     {
         std::ofstream(to.Str(), std::ios::binary | std::ios::trunc) << TempDataRoot::ReadAll(from.Str());
     }
-    std::vector<CString> GridIds() const
+    CEdit& Key(int index) const
+    {
+        return *dynamic_cast<CEdit*>(m_screen->GetDlgItem(IDC_PRESET_FIRST_KEY + index));
+    }
+    // The IDs of the rows shown: the grid's, or the preset keys' of the page.
+    std::vector<CString> ShownIds(Table table) const
     {
         std::vector<CString> ids;
+        if (table == Table::Presets) {
+            for (int i = 0; i < kPresetKeyEdits; ++i) {
+                CString id;
+                m_screen->GetDlgItem(IDC_PRESET_FIRST_KEY_ID + i)->GetWindowText(id);
+                if (!id.IsEmpty())
+                    ids.push_back(id);
+            }
+            return ids;
+        }
         const int column = ColumnOf("ID", 1);
         for (int r = 1; r < Grid().GetRowCount() - 1; ++r)
             ids.push_back(Grid().GetItemText(r, column));
         return ids;
+    }
+    void Open(Table table, const CString& path)
+    {
+        if (table == Table::Presets)
+            Switch(Screen::Preset, "Pre_Read", "vexo", path);
+        else if (table == Table::Totals)
+            Switch(Screen::OneDay, "Scale_Result_Day_Read", "vexo", path);
+        else
+            Switch(Screen::Item, "Item_Read", "vexo", path);
     }
     void MakeWrite(const StoreTrial& t)
     {
@@ -133,6 +190,21 @@ protected:
                 AfxClickDlgButton(dialog, IDOK);
             });
             ClickToolbar(ID_AUTO_VALUE);
+            break;
+        case Write::Preset: {
+            CEdit& key = Key(t.row - 1);
+            key.SetFocus();
+            WaitForLoad();
+            // The caret stands at the text's start: the old text deleted, the new typed.
+            for (int i = key.GetWindowTextLength(); i > 0; --i)
+                AfxSimulateKey(key.GetSafeHwnd(), VK_DELETE);
+            for (const char* ch = kTyped; *ch; ++ch)
+                AfxSimulateKey(key.GetSafeHwnd(), 0, std::string(1, *ch).c_str());
+            Key(kPresetKeyEdits - 1).SetFocus(); // left: the key is saved
+            break;
+        }
+        case Write::Sum: // answered by the change
+            ClickControl(IDC_WORK_RESULT_SUM);
             break;
         }
         WaitForLoad();
@@ -187,6 +259,17 @@ Rows WorkScreenStoreJudge::Written(
         for (std::size_t r = static_cast<std::size_t>(t.row - 1); r < shownIds.size(); ++r)
             set(shownIds[r], 1, CString::Formatted("%zu", 500 + r - static_cast<std::size_t>(t.row - 1)));
         break;
+    case Write::Preset:
+        set(id, 3, kTyped);
+        break;
+    case Write::Sum:
+        for (const CString& shown : shownIds) {
+            if (auto it = find(shown); it != rows.end())
+                rows.erase(it);
+            else
+                goneSaid = true;
+        }
+        break;
     }
     return rows;
 }
@@ -204,66 +287,105 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
     } else {
         MakeStore(folder + "\\items.mdb", "S", t.rows, t.older);
     }
-    Switch(Screen::Item, "Item_Read", "vexo", path);
-    const std::vector<CString> shownIds = GridIds();
+    const Table table = TableOf(t.write);
+    Open(table, path);
+    const std::vector<CString> shownIds = ShownIds(table);
     if (static_cast<int>(shownIds.size()) != t.rows)
         return "the store was not loaded";
 
-    // The change under the screen.
-    const int others = t.rows + 1;
-    switch (t.change) {
-    case Change::RenamedOver:
-        std::filesystem::rename(MakeStore(folder + "\\o.mdb", "O", others, false).Str(), path.Str());
-        break;
-    case Change::CopiedFromNew:
-    case Change::CopiedFromOlder:
-        CopyInPlace(MakeStore(folder + "\\o.mdb", "O", others, t.change == Change::CopiedFromOlder), path);
-        break;
-    case Change::CopiedFromSaveAs: {
-        const CString copy = Native(folder + "\\copy.mdb");
-        CDaoDatabase::CopyDatabase(path, copy, kStoreDatabaseConnect);
-        Execute(copy, { "UPDATE [Item] SET [item_name] = 'O' || [ID]", "DELETE FROM [Item] WHERE [ID] = 1" });
-        CopyInPlace(copy, path);
-        break;
-    }
-    case Change::LinkSwapped: {
-        MakeStore(folder + "\\b.mdb", "O", others, false);
-        const std::string link = Native(folder + "\\new-link").Str();
-        std::filesystem::create_symlink("b.mdb", link);
-        std::filesystem::rename(link, path.Str());
-        break;
-    }
-    case Change::FolderReplaced:
-    case Change::FolderRenamed:
-        std::filesystem::rename(Native(folder).Str(), Native(folder + "-moved").Str());
-        file = Native(folder + "-moved\\items.mdb");
-        if (t.change == Change::FolderReplaced) {
-            std::filesystem::create_directories(Native(folder).Str());
-            MakeStore(folder + "\\items.mdb", "O", others, false);
+    // The change under the screen; DB Sum reads the file again first, so
+    // there the file changes while its question is open.
+    Rows before, summary, moved;
+    const auto change = [&] {
+        const int others = t.rows + 1;
+        switch (t.change) {
+        case Change::RenamedOver:
+            std::filesystem::rename(MakeStore(folder + "\\o.mdb", "O", others, false).Str(), path.Str());
+            break;
+        case Change::CopiedFromNew:
+        case Change::CopiedFromOlder:
+            CopyInPlace(
+                MakeStore(folder + "\\o.mdb", "O", others, t.change == Change::CopiedFromOlder), path);
+            break;
+        case Change::CopiedFromSaveAs: {
+            const CString copy = Native(folder + "\\copy.mdb");
+            CDaoDatabase::CopyDatabase(path, copy, kStoreDatabaseConnect);
+            Execute(copy,
+                { "UPDATE [Item] SET [item_name] = 'O' || [ID]", "DELETE FROM [Item] WHERE [ID] = 1",
+                    "UPDATE [Preset] SET [str] = [str] || 'O'", "DELETE FROM [Preset] WHERE [ID] = 1",
+                    "UPDATE [TotalDayResult] SET [print_cnt] = [print_cnt] + 5",
+                    "DELETE FROM [TotalDayResult] WHERE [ID] = 1" });
+            CopyInPlace(copy, path);
+            break;
         }
-        break;
-    case Change::Truncated:
-        std::filesystem::resize_file(path.Str(), 0);
-        break;
-    case Change::Commits: {
-        std::vector<CString> sql = { "UPDATE [Item] SET [item_name] = [item_name] || '*'",
-            "INSERT INTO [Item]([item_num], [item_name], [unitprice], [mg_id]) VALUES('-1', 'theirs', '7', "
-            "'vexo')" };
-        if (t.gone > 0)
-            sql.push_back(
-                "DELETE FROM [Item] WHERE [ID] = " + shownIds[static_cast<std::size_t>(t.gone - 1)]);
-        Execute(path, sql);
-        break;
+        case Change::LinkSwapped: {
+            MakeStore(folder + "\\b.mdb", "O", others, false);
+            const std::string link = Native(folder + "\\new-link").Str();
+            std::filesystem::create_symlink("b.mdb", link);
+            std::filesystem::rename(link, path.Str());
+            break;
+        }
+        case Change::FolderReplaced:
+        case Change::FolderRenamed:
+            std::filesystem::rename(Native(folder).Str(), Native(folder + "-moved").Str());
+            file = Native(folder + "-moved\\items.mdb");
+            if (t.change == Change::FolderReplaced) {
+                std::filesystem::create_directories(Native(folder).Str());
+                MakeStore(folder + "\\items.mdb", "O", others, false);
+            }
+            break;
+        case Change::Truncated:
+            std::filesystem::resize_file(path.Str(), 0);
+            break;
+        case Change::Commits: {
+            constexpr const char* kCommits[][2] = {
+                { "UPDATE [Item] SET [item_name] = [item_name] || '*'",
+                    "INSERT INTO [Item]([item_num], [item_name], [unitprice], [mg_id]) VALUES('-1', "
+                    "'theirs', "
+                    "'7', "
+                    "'vexo')" },
+                { "UPDATE [Preset] SET [str] = [str] || '*'",
+                    "INSERT INTO [Preset]([page_num], [num], [str], [mg_id]) VALUES('9', '1', '7', 'vexo')" },
+                { "UPDATE [TotalDayResult] SET [print_cnt] = [print_cnt] + 1",
+                    "INSERT INTO [TotalDayResult]([day], [print_cnt], [mg_id]) VALUES('theirs', '7', "
+                    "'vexo')" },
+            };
+            const auto& commits = kCommits[static_cast<int>(table)];
+            std::vector<CString> sql = { commits[0], commits[1] };
+            if (t.gone > 0)
+                sql.push_back(CString::Formatted("DELETE FROM [%s] WHERE [ID] = %s",
+                    table == Table::Items         ? "Item"
+                        : table == Table::Presets ? "Preset"
+                                                  : "TotalDayResult",
+                    shownIds[static_cast<std::size_t>(t.gone - 1)].GetString()));
+            Execute(path, sql);
+            break;
+        }
+        }
+        before = Snapshot(path, table);
+        summary = Summary();
+        if (t.change == Change::FolderReplaced || t.change == Change::FolderRenamed)
+            moved = Snapshot(file, table);
+    };
+    if (t.write == Write::Sum) {
+        bool changed = false;
+        MessageBoxScript::PushAnswerWhen(IDYES, [&] {
+            if (!Locked() && !changed) {
+                changed = true;
+                change();
+            }
+            return changed;
+        });
+    } else {
+        change();
     }
-    }
-    const Rows before = Snapshot(path);
-    const Rows moved
-        = t.change == Change::FolderReplaced || t.change == Change::FolderRenamed ? Snapshot(file) : Rows();
     MakeWrite(t);
     const auto boxes = MessageBoxScript::Records();
     std::ostringstream failure;
 
     // No store to show: the write is refused with the engine's box.
+    if (t.change != Change::Commits && Summary() != summary)
+        failure << "totals were summed from a file the screen did not show; ";
     if (t.change == Change::FolderRenamed || t.change == Change::Truncated) {
         if (boxes.empty())
             failure << "a write to a store no longer there said nothing; ";
@@ -274,14 +396,14 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
         }
         if (std::filesystem::exists(path.Str()))
             failure << "a file was made at the store's path; ";
-        if (Snapshot(file) != moved)
+        if (Snapshot(file, table) != moved)
             failure << "the moved store was written; ";
         return failure.str();
     }
     if (t.change != Change::Commits) {
-        if (Snapshot(path) != before)
+        if (Snapshot(path, table) != before)
             failure << "the file put in place was written; ";
-        if (t.change == Change::FolderReplaced && Snapshot(file) != moved)
+        if (t.change == Change::FolderReplaced && Snapshot(file, table) != moved)
             failure << "the moved store was written; ";
         if (boxes.empty() || boxes.back().text != kStoreReplacedText) {
             failure << "the refusal was not told (boxes:";
@@ -290,10 +412,7 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
             failure << "); ";
         }
         // The screen shows the file in its place, as a load of it does.
-        if (!PumpUntil(
-                [&] {
-                    return !Locked() && static_cast<int>(GridIds().size()) == static_cast<int>(before.size());
-                },
+        if (!PumpUntil([&] { return !Locked() && ShownIds(table).size() == before.size(); },
                 std::chrono::seconds(15))
             || !WaitForLoad())
             failure << "the screen does not show the file in place; ";
@@ -302,9 +421,9 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
     // Another program's commits: the write lands on the rows shown, by their IDs.
     bool goneSaid = false;
     Rows expected = Written(t, before, shownIds, goneSaid);
-    Rows after = Snapshot(path);
+    Rows after = Snapshot(path, table);
     if (t.write == Write::Insert) {
-        const std::vector<CString> ids = GridIds();
+        const std::vector<CString> ids = ShownIds(table);
         if (ids.size() != shownIds.size() + 2)
             return "the grid did not get the two new rows";
         for (std::size_t i = shownIds.size(); i < ids.size(); ++i)
@@ -322,9 +441,26 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
             failure << " [" << row.GetString() << "]";
         failure << "; ";
     }
+    if (t.write == Write::Sum) {
+        // The summary gains each shown total the file still held, as it held it.
+        Rows summed = summary;
+        for (const CString& id : shownIds)
+            for (const CString& row : before)
+                if (Field(row, 0) == id)
+                    summed.push_back(Field(row, 1) + "|" + Field(row, 2) + "|vexo");
+        if (Summary() != summed)
+            failure << "the summary did not gain exactly the totals shown; ";
+    }
+    int gone = 0;
+    for (const CString& id : shownIds)
+        gone += std::none_of(
+            before.begin(), before.end(), [&](const CString& row) { return Field(row, 0) == id; });
+    const CString goneText = t.write == Write::Sum
+        ? CString::Formatted(kTotalsGoneText, gone, static_cast<int>(shownIds.size()))
+        : CString(kRowGoneText);
     bool told = false;
     for (const auto& box : boxes)
-        told = told || box.text == kRowGoneText;
+        told = told || box.text == goneText;
     if (told != goneSaid)
         failure << (goneSaid ? "a row gone was not said" : "a row said gone was there") << "; ";
     return failure.str();
@@ -336,9 +472,10 @@ StoreTrial Draw(JudgeDraw& draw)
     t.rows = static_cast<int>(draw.Between(2, 5));
     t.older = draw.Chance(0.3);
     t.change = static_cast<Change>(draw.Between(0, static_cast<int>(Change::Commits)));
-    t.write = static_cast<Write>(draw.Between(0, static_cast<int>(Write::Fill)));
+    t.write = static_cast<Write>(draw.Between(0, static_cast<int>(Write::Sum)));
     t.row = static_cast<int>(draw.Between(1, t.rows));
-    t.gone = draw.Chance(0.5) ? static_cast<int>(draw.Between(1, t.rows)) : 0;
+    // Half the time the other program deletes a row, often the one written.
+    t.gone = !draw.Chance(0.5) ? 0 : draw.Chance(0.5) ? t.row : static_cast<int>(draw.Between(1, t.rows));
     return t;
 }
 
@@ -353,14 +490,39 @@ std::string Describe(const StoreTrial& t)
     return out.str();
 }
 
+JudgeTrial StoreTrials(WorkScreenStoreJudge& judge)
+{
+    return [&judge, trial = 0](JudgeDraw& draw) mutable {
+        const StoreTrial t = Draw(draw);
+        return JudgeTrialResult { judge.Run(t, ++trial), Describe(t) };
+    };
+}
+
+// Sanitizer builds run slower: fewer seeds there, in two tests.
+const int kStoreSeeds = std::max(6, 60 / TestTimeScale());
+constexpr const char* kStoreJudge = "store under the screen";
+
 TEST_F(WorkScreenStoreJudge, NoWriteLandsOnARowTheScreenDidNotShow)
 {
-    int trial = 0;
-    // Sanitizer builds run slower: fewer seeds there.
-    RunSeededJudge("store under the screen", std::max(6, 60 / TestTimeScale()), {}, [&](JudgeDraw& draw) {
-        const StoreTrial t = Draw(draw);
-        return JudgeTrialResult { Run(t, ++trial), Describe(t) };
-    });
+    RunSeededJudgeBlock(kStoreJudge, kStoreSeeds, 0, 2, StoreTrials(*this));
+}
+
+TEST_F(WorkScreenStoreJudge, NoWriteLandsOnARowTheScreenDidNotShowEither)
+{
+    RunSeededJudgeBlock(kStoreJudge, kStoreSeeds, 1, 2, StoreTrials(*this));
+}
+
+// Once failed: DB Sum moved the totals of a store copied in place while its
+// question was open; a preset key saved over a row another program deleted
+// said nothing.
+TEST_F(WorkScreenStoreJudge, KeptSeed7)
+{
+    RunKeptSeed(kStoreJudge, 7, StoreTrials(*this));
+}
+
+TEST_F(WorkScreenStoreJudge, KeptSeed64)
+{
+    RunKeptSeed(kStoreJudge, 64, StoreTrials(*this));
 }
 
 } // namespace
