@@ -3,12 +3,15 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/exception.h"
+#include "platform/wnd/core/input_seam.h"
+#include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/paint_dc.h"
 #include "platform/wnd/core/thread.h"
 #include "platform/wnd/core/wnd.h"
@@ -540,3 +543,71 @@ TEST(WndExceptions, ExceptionInCreateFailsTheCreation)
 }
 
 } // namespace
+
+// ---- stacked message boxes
+
+namespace {
+
+// Opens a box and, inside its loop, a second one; a timer then presses Enter
+// as the system delivers keys, once after each box has shown for a while.
+class StackedBoxes : public CWnd {
+public:
+    static constexpr UINT kOpen = WM_USER + 20;
+    std::vector<std::string> closed; // the boxes, as they returned
+    bool rescued = false; // the first box took no key and was closed by the way out
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kOpen && wParam == 1) {
+            PostMessage(kOpen, 2);
+            Show("first");
+            return 0;
+        }
+        if (message == kOpen && wParam == 2) {
+            SetTimer(1, 50);
+            Show("second");
+            return 0;
+        }
+        if (message == WM_TIMER)
+            return Tick(), 0;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    void Show(const char* text)
+    {
+        m_ticks = 0;
+        AfxMessageBox(text, MB_OK);
+        closed.push_back(text);
+        m_ticks = 0;
+    }
+    void Tick()
+    {
+        ++m_ticks;
+        if (closed.size() == 2) {
+            KillTimer(1);
+        } else if (m_ticks == 3) {
+            AfxSimulateKeyToActive(VK_RETURN);
+        } else if (m_ticks > 40 * TestTimeScale()) {
+            rescued = AfxSimulateKeyToModal(VK_RETURN) != FALSE;
+        }
+    }
+    int m_ticks = 0;
+};
+
+} // namespace
+
+// When the newest of two open boxes closes, the one below takes the keys, as
+// no window manager gives them back on a bare X server.
+TEST(MessageBoxes, TheBoxBelowTakesTheKeysWhenTheNewestCloses)
+{
+    MessageBoxScript::Disable();
+    StackedBoxes boxes;
+    ASSERT_TRUE(CreateTopLevel(boxes));
+    boxes.PostMessage(StackedBoxes::kOpen, 1);
+    EXPECT_TRUE(PumpUntil([&] { return boxes.closed.size() == 2; }, std::chrono::milliseconds(10000)));
+    EXPECT_EQ(boxes.closed, (std::vector<std::string> { "second", "first" }));
+    EXPECT_FALSE(boxes.rescued);
+    boxes.DestroyWindow();
+    MessageBoxScript::Enable();
+}

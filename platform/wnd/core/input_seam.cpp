@@ -178,3 +178,30 @@ BOOL AfxSimulateClickAt(HWND hwnd, POINT point)
     return AfxSimulateMouseAt(hwnd, WM_LBUTTONDOWN, point, MK_LBUTTON)
         && AfxSimulateMouseAt(hwnd, WM_LBUTTONUP, point, 0);
 }
+
+namespace {
+
+BOOL KeyTo(QWidget* window, UINT vk)
+{
+    if (!window || !window->isVisible())
+        return FALSE;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    const int key = widget_bridge::QtKeyFromVirtual(vk);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL AfxSimulateKeyToActive(UINT vk)
+{
+    return KeyTo(QApplication::activeWindow(), vk);
+}
+
+BOOL AfxSimulateKeyToModal(UINT vk)
+{
+    return KeyTo(QApplication::activeModalWidget(), vk);
+}

@@ -34,3 +34,12 @@ BOOL AfxSimulateMouseAt(HWND hwnd, UINT message, POINT point, UINT keyState = 0)
 
 // A click at a place: button down and up at point (client coordinates of hwnd).
 BOOL AfxSimulateClickAt(HWND hwnd, POINT point);
+
+// A key press and release of virtual key vk delivered as the system delivers
+// keys: to the focus widget of the active window. FALSE when no shown window
+// is active (nothing is delivered).
+BOOL AfxSimulateKeyToActive(UINT vk);
+
+// The same to the topmost modal window, active or not (a test's way out of a
+// box that no longer takes keys). FALSE when none is open.
+BOOL AfxSimulateKeyToModal(UINT vk);
