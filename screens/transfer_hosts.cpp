@@ -188,12 +188,10 @@ CSerialHost::ReceivedDataPath CTransferHosts::MakeReceivedDataPath(const CString
 
 BOOL CTransferHosts::MakeReceivedDatabase(const CString& path)
 {
-    if (MakeDirectoryPath(path.Left(path.ReverseFind('\\')))
-        && ProvisionDatabaseFile(kReceivedDataTemplate, path))
-        return TRUE;
-    AfxMessageBox(
-        CString::Formatted("The received-data database %s could not be made.", path), MB_OK | MB_ICONSTOP);
-    return FALSE;
+    return MakeDirectoryPath(path.Left(path.ReverseFind('\\')))
+            && ProvisionDatabaseFile(kReceivedDataTemplate, path)
+        ? TRUE
+        : FALSE;
 }
 
 // The button groups are the view's layout: one place for their ids.

@@ -74,8 +74,6 @@ BOOL CCommSetupDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText("Communication Dialog");
-    SetDlgItemText(IDC_COMM_SELECT, "Select");
-    SetDlgItemText(IDC_COMM_REMOVE, "Remove");
     m_modeBox.AddString("Ethernet");
     m_modeBox.AddString("Serial");
     for (int port = 1; port <= 8; ++port)

@@ -1,6 +1,5 @@
 #include "serial/received_records.h"
 
-#include "platform/wnd/core/msgbox.h"
 #include "serial/serial_host.h"
 
 void CReceivedRecords::StartSession()
@@ -13,6 +12,7 @@ void CReceivedRecords::StartSession()
     m_nResendsSeen = 0;
     m_bFirstAfterResend = false;
     m_nCopies = 0;
+    m_told.clear();
 }
 
 void CReceivedRecords::StartRead()
@@ -69,13 +69,20 @@ BOOL CReceivedRecords::Store(RecordKind kind, const RecordContext& context)
     m_assembly.Clear();
     if (m_bMakeTarget) {
         m_bMakeTarget = false;
-        if (!m_pHost->MakeReceivedDatabase(m_strTargetDbPath))
+        if (!m_pHost->MakeReceivedDatabase(m_strTargetDbPath)) {
+            m_told.push_back(
+                { CString::Formatted("The received-data database %s could not be made.", m_strTargetDbPath),
+                    MB_OK | MB_ICONSTOP });
             return FALSE;
+        }
     }
     return m_database.Store(
         m_strTargetDbPath, kind, record, context, RecordCarriage::Serial,
         [this](const CString& request, const CString& sql) { m_pHost->NoteReceivedRecord(request, sql); },
-        [](const CString& text, UINT type) { AfxMessageBox(text, type); }, &m_nCutLines);
+        [this](const CString& text, UINT type) {
+            m_told.push_back({ text, type });
+        },
+        &m_nCutLines);
 }
 
 int CReceivedRecords::TakeCutLines()

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/base/bytes.h"
 #include "platform/base/cstring.h"
+#include "platform/wnd/core/messages.h"
 #include "protocol/link_frame.h"
 #include "protocol/record_values.h"
 #include "protocol/scale_records.h"
@@ -43,6 +46,13 @@ public:
     int TakeCutLines();
     // "<n> records stored in <path>", and the copies dropped.
     CString StoredText() const;
+    // What storing had to tell (a record refused, a database not made), in
+    // order, taken out: told once the session has gone on.
+    struct Told {
+        CString text;
+        UINT type = MB_OK;
+    };
+    [[nodiscard]] std::vector<Told> TakeTold() { return std::exchange(m_told, {}); }
 
 private:
     // Whether the record assembled is a copy of one taken before: only after
@@ -66,4 +76,5 @@ private:
     int m_nCutLines = 0; // text lines stored cut to their column
     CString m_strTargetDbPath;
     CReceivedRecordStore m_database;
+    std::vector<Told> m_told;
 };

@@ -102,10 +102,10 @@ void CScaleLink::OnReply()
         CString ending = EndingText("No answer (" + box.status + ")", reading);
         if (box.status == W::TimeOut && !reading && CSessionEnding::CarriesRecord(box.step))
             ending += " 1 record was sent and not answered.";
-        m_frames.SendClose();
-        AfxMessageBox(box.status, MB_OK);
-        if (!broadcast)
-            AfxMessageBox(ending, MB_OK | MB_ICONEXCLAMATION);
+        if (broadcast)
+            CloseAndTell({ { box.status, MB_OK } });
+        else
+            CloseAndTell({ { box.status, MB_OK }, { ending, MB_OK | MB_ICONEXCLAMATION } });
         return;
     }
     if (broadcast) {
@@ -125,9 +125,7 @@ void CScaleLink::OnReply()
     if (box.status != W::Ok) {
         const CString ending
             = EndingText("Trans Failed (" + box.status + ")", box.mode == TransferCommand::Recv);
-        m_frames.SendClose();
-        AfxMessageBox(box.status, MB_OK);
-        AfxMessageBox(ending, MB_OK | MB_ICONEXCLAMATION);
+        CloseAndTell({ { box.status, MB_OK }, { ending, MB_OK | MB_ICONEXCLAMATION } });
         return;
     }
     const CString& step = box.step;
@@ -141,7 +139,10 @@ void CScaleLink::OnReply()
     } else if (step == W::EndJoin) {
         OnEndJoined(!sending);
     } else if (const char* text = CSessionEnding::RefusalText(step, false)) {
-        EndWithMessage(text);
+        // A refusal: the session ends while its box is open.
+        m_ending.SetHow(CString("Trans Failed (") + text + ")");
+        m_frames.SendEndJoin();
+        AfxMessageBox(text, MB_OK);
     } else if (sending) {
         OnSendReply(step);
     } else {
@@ -163,14 +164,6 @@ bool CScaleLink::OnLateAnswer()
     return true;
 }
 
-void CScaleLink::EndWithMessage(const char* text)
-{
-    // The session ends while the box is open.
-    m_ending.SetHow(CString("Trans Failed (") + text + ")");
-    m_frames.SendEndJoin();
-    AfxMessageBox(text, MB_OK);
-}
-
 void CScaleLink::OnEndJoined(bool reading)
 {
     // A read that refused a record is incomplete.
@@ -188,10 +181,19 @@ void CScaleLink::OnEndJoined(bool reading)
             m_pWalk->GetCurrentScaleLabel(), cut);
     const UINT type = m_ending.WentThrough() ? MB_OK : MB_OK | MB_ICONEXCLAMATION;
     // Named before the close, which starts the next scale; told after it.
-    m_frames.SendClose();
     if (cut > 0)
-        AfxMessageBox(cutText, MB_OK | MB_ICONINFORMATION);
-    AfxMessageBox(ending, type);
+        CloseAndTell({ { cutText, MB_OK | MB_ICONINFORMATION }, { ending, type } });
+    else
+        CloseAndTell({ { ending, type } });
+}
+
+void CScaleLink::CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes)
+{
+    std::vector<CReceivedRecords::Told> told = m_records.TakeTold();
+    told.insert(told.end(), boxes.begin(), boxes.end());
+    m_frames.SendClose();
+    for (const CReceivedRecords::Told& box : told)
+        AfxMessageBox(box.text, box.type);
 }
 
 int CScaleLink::SentTotal() const
@@ -214,9 +216,7 @@ void CScaleLink::OnSendReply(const CString& step)
         m_frames.SendResetScale(); // accepted as OnRecordSent noted
     } else if (step == W::ResetScale) {
         // Named before the close moves the walk on.
-        const CString ending = m_ending.Complete(false, false, SentTotal(), "");
-        m_frames.SendClose();
-        AfxMessageBox(ending, MB_OK);
+        CloseAndTell({ { m_ending.Complete(false, false, SentTotal(), ""), MB_OK } });
     }
 }
 

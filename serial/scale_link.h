@@ -17,6 +17,7 @@
 // brings back is CReceivedRecords'; how a session ended, CSessionEnding's.
 // UI thread only.
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -90,7 +91,9 @@ private:
     void SendTableData(const DataKindInfo& route);
     void SendTableSelectData(const DataKindInfo& route);
     void RequestNextOrEnd(const CString& step);
-    void EndWithMessage(const char* text);
+    // Closes the session, which moves the walk on; then tells what the read
+    // had to tell on its way and boxes, in order, so that none holds a scale.
+    void CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes);
     // The end of a session that did not go through: how, how far, which scale.
     CString EndingText(const CString& how, bool reading) const;
     // The records the session was to send.

@@ -74,14 +74,9 @@ bool CScaleLink::OnBroadcastPass(const Mailbox& box)
         if (!told.IsEmpty())
             AfxMessageBox(told, MB_OK); // the pass goes on meanwhile
     } else if (step == W::AllEndJoin) {
-        if (!StepPass(&CScaleLink::SendAllEndJoin)) {
+        // The close ends the walk, which gives the buttons back.
+        if (!StepPass(&CScaleLink::SendAllEndJoin))
             FinishBroadcast();
-            if (box.kind != DataKind::ScaleInfo) {
-                m_pHost->EnableItemTransButtons(TRUE);
-                m_pHost->EnableScaleTransButtons(TRUE);
-                m_pHost->EnableTransStopButton(FALSE);
-            }
-        }
     } else if (step == W::AllReset) {
         if (!StepPass(&CScaleLink::SendAllReset))
             FinishBroadcast();
@@ -130,8 +125,7 @@ void CScaleLink::FinishBroadcast()
             CString::Formatted("Trans Complete on %d scales only", m_broadcast.JoinedCount()), false);
     if (!missed.IsEmpty())
         ending += " Not joined, sent nothing: " + missed + ".";
-    m_frames.SendClose();
-    AfxMessageBox(ending, complete ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
+    CloseAndTell({ { ending, complete ? MB_OK : MB_OK | MB_ICONEXCLAMATION } });
 }
 
 void CScaleLink::SendBroadcastJoin(int index)

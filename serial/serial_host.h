@@ -49,7 +49,7 @@ public:
     virtual ReceivedDataPath MakeReceivedDataPath(const CString& scaleId) = 0;
     // Makes the database at path (folders, the item template) when it is
     // missing or empty, as the read's first record comes; FALSE when it
-    // could not be made (told). A scale that sends nothing gets no file.
+    // could not be made (the read tells it). A scale that sends nothing gets no file.
     virtual BOOL MakeReceivedDatabase(const CString& path) = 0;
     virtual void EnableItemTransButtons(BOOL enable) = 0;
     virtual void EnableScaleTransButtons(BOOL enable) = 0;

@@ -299,6 +299,33 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LateNumberedAnswerTest,
                 "0 of 12 records sent.") } }),
     [](const auto& test) { return std::string(test.param.name); });
 
+// What was accepted before an answer taken unsure is the session's own: a
+// send after one that took an answer unsure counts from its own.
+TEST_F(SerialTransferTest, WhatIsCertainIsEachSessionsOwn)
+{
+    m_screen->SetDataRows(ItemRows(2));
+    m_screen->m_pick.firstRow = 1;
+    m_screen->m_pick.lastRow = 2;
+    // Answers left at 0: the second is taken unsure, after one record accepted.
+    StartScript([](const SerialFrame& f, std::size_t) {
+        return f.join ? SerialReply::JoinReply(f) : SerialReply::Ack("07");
+    });
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::Select, { Line("07") });
+    m_line.Stop();
+    SerialScaleModel model({ "07" });
+    model.SetRefusal([](const SerialFrame& f) -> std::optional<std::uint16_t> {
+        return f.command == kRecord ? std::optional<std::uint16_t>(0x2025) : std::nullopt;
+    });
+    StartScript(RepeatingThenLate(
+        model.Script(), [](const SerialFrame& f) { return f.command == kRecord && RecordNumber(f) == 1; }));
+    m_screen->SetDataRows(ItemRows(12));
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(Texts().back(), Ending("07", "Trans Failed (scale memory full)", "0 of 12 records sent."));
+    ExpectWalkEnded();
+}
+
 // What a scale showed of its numbering holds for its session only: the next
 // scale on the ID may leave its answers at 0.
 TEST_F(SerialTransferTest, EachSessionLearnsAgainWhetherItsScaleNumbersItsAnswers)

@@ -344,9 +344,12 @@ TEST_F(SerialTransferTest, ARecordThatCannotBeStoredIsToldAndNotCounted)
     model.Put("07", Bytes { 0, 1, 2, 0, 0, 0 }); // too short for an item
     model.Put("07", PluPayload(3, "c", 3));
     StartLine(model);
+    // Told once the session has gone on: the box holds no record.
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] { return !m_screen->Transfer().IsRunning(); });
 
     Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("07") });
 
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
     ASSERT_EQ(m_screen->m_receivedPaths.size(), 1u);
     EXPECT_EQ(Rows(m_screen->m_receivedPaths[0].second, "SELECT [item_num] FROM [Item]"),
         (std::vector<std::string> { "1", "3" }));
