@@ -357,6 +357,37 @@ TEST_F(TransferJobsTest, ALateAnswerAndTheAnswerToItsResendStoreEachRecordOnce)
     }
 }
 
+TEST_F(TransferJobsTest, AWholeReadTheScaleStartsOverStoresEachRecordOnce)
+{
+    // The scale keeps silent after the third record; the PC's acknowledgement
+    // goes again, and the scale sends the whole read again from its first
+    // record: three copies, none stored.
+    ScaleMemory memory;
+    const char* names[] = { "One", "Two", "Three" };
+    for (int n = 1; n <= 3; ++n)
+        memory.Put(kPlu, static_cast<std::uint32_t>(n), PluPayload(n, names[n - 1], n));
+    TcpPacket request;
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t index) {
+        if (index == 0)
+            request = p;
+        if (index == 3)
+            return TcpReply::Silence();
+        if (index != 4)
+            return memory.Answer(p);
+        TcpReply over = memory.Answer(request);
+        over.writes.erase(over.writes.begin()); // no acknowledgement of its own
+        return over;
+    }));
+    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &scale }));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"),
+        (std::vector<std::string> { "One", "Two", "Three" }));
+    EXPECT_EQ(Texts(),
+        std::vector<CString> {
+            "Trans Complete, " + StoredText(3) + "; 3 copies the scale sent again were not stored." });
+}
+
 TEST_F(TransferJobsTest, DefaultValuesReadTheAdministratorsItemOfAnyManagerAndElseTheGrid)
 {
     CGeneralDaoHelper db;
