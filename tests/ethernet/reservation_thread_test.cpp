@@ -831,8 +831,10 @@ protected:
             const std::string address = scales[i]->Address();
             Ending& e = endings[i];
             e.held = scales[i]->Held().size();
-            // An answer after the close, or a scale that fell behind its plan.
-            e.late = scales[i]->LateWrites() > 0 || scales[i]->Lag() * 2 > scalesim::Micros(g_replyMs * 1000);
+            // An answer after the close or slower than any before it, or a
+            // scale that fell behind its plan.
+            e.late = scales[i]->LateWrites() > 0 || scales[i]->LastAnswerSlowest()
+                || scales[i]->Lag() * 2 > scalesim::Micros(g_replyMs * 1000);
             e.log = scales[i]->Log();
             for (const CString& box : Boxes())
                 if (box.View().find(address + ":") != std::string_view::npos)
@@ -953,10 +955,16 @@ constexpr int kJudgeBlocks = 6;
 TEST_P(ReservationJudgeTest, RandomScalesGetReportsThatHold)
 {
     CReservationTransThread::SetReplyTimeout(g_replyMs = static_cast<UINT>(3000 * TestTimeScale() / 100.0));
-    RunSeededJudgeBlock("reservation", 120 / TestTimeScale(), GetParam(), kJudgeBlocks,
-        [this](JudgeDraw& draw) { return Trial(draw); });
+    const auto trial = [this](JudgeDraw& draw) { return Trial(draw); };
+    if (GetParam() >= kJudgeBlocks)
+        RunKeptSeed("reservation", static_cast<std::uint64_t>(GetParam()), trial);
+    else
+        RunSeededJudgeBlock("reservation", 120 / TestTimeScale(), GetParam(), kJudgeBlocks, trial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, ReservationJudgeTest, testing::Range(0, kJudgeBlocks));
+// Seeds that once failed, each a test (the parameter is the seed).
+INSTANTIATE_TEST_SUITE_P(Kept, ReservationJudgeTest, testing::Values(10270, 10387),
+    [](const testing::TestParamInfo<int>& seed) { return "Seed" + std::to_string(seed.param); });
 
 } // namespace

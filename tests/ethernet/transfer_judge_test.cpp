@@ -121,8 +121,9 @@ private:
             if (alone || text.find(address + ")") != std::string::npos || text.starts_with(address + ":"))
                 texts.push_back(text);
         }
-        // An answer after the close, or a scale that fell behind its plan.
-        if (scale.LateWrites() > 0 || scale.Lag() * 2 > Micros(reply * 1000)) {
+        // An answer after the close or slower than any before it, or a scale
+        // that fell behind its plan.
+        if (scale.LateWrites() > 0 || scale.LastAnswerSlowest() || scale.Lag() * 2 > Micros(reply * 1000)) {
             ++m_late;
             return {};
         }

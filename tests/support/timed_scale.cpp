@@ -62,6 +62,12 @@ Micros TimedScale::Lag() const
     return m_lag;
 }
 
+bool TimedScale::LastAnswerSlowest() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_slowestBefore.count() > 0 && m_lastTakes > m_slowestBefore * 3 / 2;
+}
+
 std::string TimedScale::Log() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -105,6 +111,7 @@ TcpReply TimedScale::OnPacket(const TcpPacket& packet, std::size_t index)
     const Clock::time_point start = std::max(Clock::now(), m_busyUntil);
     m_busyUntil = start + plan.takes;
     Write write { m_busyUntil, plan.answer };
+    write.takes = plan.takes;
     write.keep = plan.keep && (packet.command == kClear || number != 0);
     write.clear = packet.command == kClear;
     write.number = number;
@@ -154,6 +161,10 @@ void TimedScale::Writer()
             m_held[write.number] = write.record;
         if (m_closedByScale || write.bytes.empty())
             continue;
+        if (!write.extra) {
+            m_slowestBefore = std::max(m_slowestBefore, m_lastTakes);
+            m_lastTakes = write.takes;
+        }
         guard.unlock();
         const bool sent = m_scale.SendNow(write.bytes);
         if (write.hangUp)

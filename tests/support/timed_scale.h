@@ -59,6 +59,10 @@ public:
     int LateWrites() const;
     // How far behind its plan the latest write went (a loaded machine).
     Micros Lag() const;
+    // Its last answer took more than 1.5 times any answer before it: slower
+    // than anything a sender could have measured, it may come after the
+    // sender stopped waiting though the connection was still open.
+    bool LastAnswerSlowest() const;
     // No write is waiting for its time.
     bool Idle() const;
     // What it read and wrote, with the times (ms since it started).
@@ -74,6 +78,7 @@ private:
         Bytes record;
         bool hangUp = false;
         bool extra = false; // beyond the packet's answer: harmless when it finds the PC gone
+        Micros takes { 0 }; // from the scale's start on its packet
     };
     TcpReply OnPacket(const TcpPacket& packet, std::size_t index);
     void Writer();
@@ -87,6 +92,8 @@ private:
     bool m_closedByScale = false;
     int m_late = 0;
     Micros m_lag { 0 };
+    Micros m_slowestBefore { 0 }; // the slowest answer written before the last one
+    Micros m_lastTakes { 0 };
     std::vector<Write> m_writes; // in time order
     std::chrono::steady_clock::time_point m_busyUntil {};
     std::map<std::uint32_t, Bytes> m_held;
