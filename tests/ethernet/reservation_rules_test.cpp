@@ -60,7 +60,7 @@ TEST(ReservationRules, SetupInputIsCheckedFieldByField)
         { 0, "2008", "1", "0", "9", "8", "1.2.3.4", F::Day, "Day Input error." },
         { 0, "2008", "01", "001", "9", "8", "1.2.3.4", F::Day, "Day Input error." },
         { 0, "2008", "1", "1", "24", "0", "1.2.3.4", F::Hour, "Hour Input error." },
-        { 0, "2008", "1", "1", "123", "0", "1.2.3.4", F::Hour, "Hour Input error." },
+        { 0, "2008", "1", "1", "012", "0", "1.2.3.4", F::Hour, "Hour Input error." },
         { 0, "2008", "1", "1", "23", "60", "1.2.3.4", F::Minute, "Minute Input error." },
         { 0, "2008", "1", "1", "23", "059", "1.2.3.4", F::Minute, "Minute Input error." },
         { 0, "2008", "1", "1", "23", "59", "", F::Scales, "Select Scales." },
