@@ -201,7 +201,7 @@ TEST_F(DaoDatabaseTest, ExecuteRunsExactlyOneStatementAndRefusesASelect)
         3142);
     EXPECT_TRUE(Column(db, "SELECT [item_num] FROM [Item]").empty());
 
-    db.Execute("INSERT INTO [Item]([item_num], [mg_id]) VALUES('1', 'vexo');");
+    db.Execute("INSERT INTO [Item]([item_num], [mg_id]) VALUES('1', 'vexo'); ;\r\n");
     EXPECT_EQ(db.GetRecordsAffected(), 1);
     EXPECT_EQ(DaoErrorOf([&] { db.Execute("UPDATE [NoTable] SET [a] = '1'"); }, &text), 3078);
     EXPECT_NE(text.Find("'NoTable'"), -1);
@@ -382,6 +382,9 @@ TEST_F(DaoDatabaseTest, DataDefinitionTakesTheJetFormsAndRefusesOthers)
     EXPECT_EQ(DaoErrorOf([&] { db.Execute("CREATE VIEW [v] AS SELECT 1"); }), 3129);
     EXPECT_EQ(DaoErrorOf([&] { db.Execute("CREATE TABLE [Bad] ([a] LONG CONSTRAINT [pk] PRIMARY)"); }), 3292);
     EXPECT_EQ(DaoErrorOf([&] { db.Execute("CREATE INDEX [none] ON [Other] ()"); }), 3292);
+    // A bracketed name must hold a name.
+    EXPECT_NE(DaoErrorOf([&] { db.Execute("CREATE INDEX [] ON [Other] ([mg_id])"); }), 0);
+    EXPECT_EQ(DaoErrorOf([&] { db.Execute("CREATE TABLE [Bad] ([a])"); }), 3292); // a column without its type
 }
 
 TEST_F(DaoDatabaseTest, ClosedDatabaseRefusesWork)

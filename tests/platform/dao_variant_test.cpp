@@ -57,6 +57,8 @@ TEST(OleDateTimeTest, SplitsAndFormatsOleDates)
     EXPECT_EQ(COleDateTime(2023, 2, 29, 0, 0, 0).Format("%m"), "");
     // Before the epoch the time of day still counts forward.
     EXPECT_EQ(COleDateTime(-1.25).Format("%Y-%m-%d %H:%M"), "1899-12-29 06:00");
+    // A time that rounds to the day's end is the next day's start.
+    EXPECT_EQ(COleDateTime(45000.999999999).Format("%Y-%m-%d %H:%M:%S"), "2023-03-16 00:00:00");
     // The last second of a year is a time; a date past 9999 has no parts.
     EXPECT_EQ(COleDateTime(2024, 12, 31, 23, 59, 59).GetStatus(), COleDateTime::DateTimeStatus::Valid);
     const COleDateTime outside(1e10);

@@ -191,10 +191,8 @@ protected:
             });
             ClickToolbar(ID_AUTO_VALUE);
             break;
-        case Write::Preset: {
+        case Write::Preset: { // the key has the focus already
             CEdit& key = Key(t.row - 1);
-            key.SetFocus();
-            WaitForLoad();
             // The caret stands at the text's start: the old text deleted, the new typed.
             for (int i = key.GetWindowTextLength(); i > 0; --i)
                 AfxSimulateKey(key.GetSafeHwnd(), VK_DELETE);
@@ -377,6 +375,12 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
             return changed;
         });
     } else {
+        // The key to be typed into is entered first: leaving another key
+        // reads the page again.
+        if (t.write == Write::Preset) {
+            Key(t.row - 1).SetFocus();
+            WaitForLoad();
+        }
         change();
     }
     MakeWrite(t);
