@@ -294,6 +294,7 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
     // The change under the screen; DB Sum reads the file again first, so
     // there the file changes while its question is open.
     Rows before, summary, moved;
+    bool changed = false;
     const auto change = [&] {
         const int others = t.rows + 1;
         switch (t.change) {
@@ -366,7 +367,6 @@ std::string WorkScreenStoreJudge::Run(const StoreTrial& t, int trial)
             moved = Snapshot(file, table);
     };
     if (t.write == Write::Sum) {
-        bool changed = false;
         MessageBoxScript::PushAnswerWhen(IDYES, [&] {
             if (!Locked() && !changed) {
                 changed = true;
