@@ -29,6 +29,9 @@ TEST(LabelItems, BuiltFromTheValues)
     // font 9 (18 x 40): 7 cells.
     EXPECT_EQ(Build(2)->m_rect, CRect(CPoint(24, 27 + 101), CSize(112, 32)));
     EXPECT_EQ(Build(7)->m_rect.Size(), CSize(126, 40));
+    // The PLU number: five cells of its font.
+    const auto plu = Build(8);
+    EXPECT_EQ(plu->m_rect.Width(), 5 * GetFontCellSize(plu->m_fontIndex, 0));
     // Addition lines multiply its height; the advertisement's choice counts one more.
     LabelValues values = DefaultLabelValues();
     values[39] = 1;
