@@ -287,4 +287,66 @@ TEST_F(DaoHelperTest, ARefusalInsideABatchShowsItsOwnBoxOnly)
     EXPECT_EQ(rows, (CCheckedDaoHelper::Rows { { "4" }, { "5" } }));
 }
 
+// A batch reaches the file at its end, seen by another connection while the
+// helper stays open; a commit another program's read holds off is told, and
+// the batch is not in the file.
+TEST_F(DaoHelperTest, ABatchReachesTheFileAtItsEndOrIsToldLost)
+{
+    const auto stored = [&](const char* number) {
+        CCheckedDaoHelper other;
+        other.OpenDatabase(m_path);
+        const auto found
+            = other.Select(CString("SELECT [ID] FROM [Item] WHERE [item_num] = '") + number + "'");
+        other.CloseDatabase();
+        return found == CCheckedDaoHelper::Lookup::Found;
+    };
+    CCheckedDaoHelper dao;
+    dao.OpenDatabase(m_path);
+    EXPECT_FALSE(dao.ExecuteChecked("INSERT INTO [NoSuch]([x]) VALUES('1')"));
+    ASSERT_EQ(m_boxes.Records().size(), 1u) << "outside a batch a refusal's box alone";
+    dao.BeginBatch();
+    EXPECT_TRUE(dao.ExecuteChecked("INSERT INTO [Item]([item_num], [mg_id]) VALUES('4', 'vexo')"));
+    EXPECT_TRUE(dao.EndBatch());
+    EXPECT_TRUE(stored("4"));
+    dao.BeginBatch();
+    EXPECT_TRUE(dao.ExecuteChecked("INSERT INTO [Item]([item_num], [mg_id]) VALUES('5', 'vexo')"));
+    DbLockHolder reader;
+    ASSERT_TRUE(reader.Hold(m_path, DbLockHolder::Kind::Read));
+    EXPECT_FALSE(dao.EndBatch());
+    reader.Release();
+    EXPECT_EQ(m_boxes.Records().size(), 2u);
+    EXPECT_FALSE(stored("5"));
+}
+
+// The statements of one transaction: each one's changed rows and a step
+// after each; after a failure (or without a database) none changed anything.
+TEST_F(DaoHelperTest, AllAtOnceCountsEachStatementOrNone)
+{
+    struct AllAtOnce : CDaoHelper {
+        using CDaoHelper::ExecuteAll;
+        using CDaoHelper::GetRows;
+    };
+    AllAtOnce dao;
+    dao.OpenDatabase(m_path);
+    std::vector<long> changed;
+    CString error;
+    std::vector<std::size_t> steps;
+    EXPECT_TRUE(dao.ExecuteAll(
+        { "UPDATE [Item] SET [unitprice] = '1' WHERE [mg_id] = 'vexo'",
+            "DELETE FROM [Item] WHERE [item_num] = 'none'", "UPDATE [Item] SET [fmark] = '2'" },
+        changed, error, [&](std::size_t run) { steps.push_back(run); }));
+    EXPECT_EQ(changed, (std::vector<long> { 2, 0, 3 }));
+    EXPECT_EQ(steps, (std::vector<std::size_t> { 1, 2, 3 }));
+    EXPECT_FALSE(dao.ExecuteAll(
+        { "UPDATE [Item] SET [fmark] = '3'", "UPDATE [NoSuch] SET [x] = '1'" }, changed, error));
+    EXPECT_EQ(changed, (std::vector<long> { 0, 0 }));
+    EXPECT_NE(error.Find("NoSuch"), -1) << error.GetString();
+    EXPECT_EQ(dao.GetRows("SELECT DISTINCT [fmark] FROM [Item]"), Row({ "2" }));
+    AllAtOnce closed;
+    changed = { 5 };
+    EXPECT_FALSE(closed.ExecuteAll({ "UPDATE [Item] SET [fmark] = '4'" }, changed, error));
+    EXPECT_EQ(changed, (std::vector<long> { 0 }));
+    EXPECT_TRUE(m_boxes.Records().empty());
+}
+
 } // namespace

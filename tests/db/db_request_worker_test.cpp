@@ -592,9 +592,11 @@ TEST_F(WorkerTest, HandleInsertReadRoutesTheFirstRowByRequestName)
     worker.HandleInsertRead("SELECT [nope] FROM [Item]");
     ASSERT_EQ(m_boxes.Records().size(), 1u);
     EXPECT_EQ(m_boxes.Records()[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    // The typed read names its request, whatever word the mailbox held.
+    worker.ReadInserted(DbRequest::UserLabelInsertRead, sql);
     EXPECT_EQ(owner.m_parsed,
         (std::vector<std::string> { "item:" + Row({ "2" }), "label:" + Row({ "2" }), "scale:" + Row({ "2" }),
-            "item:" + Row({ "2" }) }));
+            "item:" + Row({ "2" }), "label:" + Row({ "2" }) }));
     EXPECT_TRUE(owner.m_replies.empty());
 }
 

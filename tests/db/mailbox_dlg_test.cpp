@@ -50,6 +50,18 @@ TEST(MailboxTest, TakeTextLosesNoTextWrittenMeanwhile)
     EXPECT_EQ(MailboxProbe::Text(mailbox, IDC_MAILBOX_NAME), "");
 }
 
+// The left pane's typed query comes back as it was put: its request and user.
+TEST(MailboxTest, AQueryPutIsTakenWhole)
+{
+    CMailboxDlg mailbox;
+    ASSERT_TRUE(mailbox.Create());
+    mailbox.PutQuery(DbRequest::AddRead, "vexo");
+    const DbQuery query = mailbox.TakeQuery();
+    EXPECT_EQ(query.name.Request(), DbRequest::AddRead);
+    EXPECT_EQ(query.user, "vexo");
+    EXPECT_EQ(mailbox.TakeQuery().name.Text(), "");
+}
+
 TEST(MailboxTest, RunOnWindowThreadRunsTasksOnTheUiThreadInOrder)
 {
     CMailboxDlg mailbox;

@@ -33,6 +33,13 @@ TEST(SqlTextTest, NamesAreBracketedAndCannotCloseTheBracket)
 } // namespace
 
 // A column's place among the Item value columns; -1 for another name.
+// Keys compare as the database compares text: ASCII letters whatever their case.
+TEST(SqlTextTest, TextKeysIgnoreTheCaseOfAsciiLetters)
+{
+    EXPECT_EQ(SqlTextKey("Vexo 10.0.0.1 가"), SqlTextKey("vEXO 10.0.0.1 가"));
+    EXPECT_EQ(SqlTextKey("Vexo"), "vexo");
+}
+
 TEST(ItemSchemaTest, ValueIndexFindsTheColumnByItsName)
 {
     EXPECT_EQ(ItemValueIndex("item_num"), 0);
