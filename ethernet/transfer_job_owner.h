@@ -9,6 +9,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/types.h"
+#include "transfer/transfer_boxes.h"
 #include "transfer/transfer_order.h"
 
 class CReceivedRecordStore;
@@ -54,13 +55,14 @@ struct TransferJobTools {
     const TransferTimings& timings;
 };
 
-class CTransferJobOwner {
+// Its boxes go through CTransferBoxes, the seam every transfer shows its boxes
+// through.
+class CTransferJobOwner : public CTransferBoxes {
 public:
     // The job starts or stops counting as running: once each way.
     virtual void JobActive(BOOL active) = 0;
     // The job was closed or its thread ended: the table frees it when it may.
     virtual void NoteJobEnding() = 0;
-    virtual int JobMessageBox(const CString& text, UINT type) = 0;
     // A line for the progress dialog's lists of sent and received packets.
     virtual void LogSent(const CString& line) = 0;
     virtual void LogReceived(const CString& line) = 0;

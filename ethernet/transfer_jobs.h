@@ -57,6 +57,8 @@ public:
 
     // Shows a message box of a job; the other jobs go on meanwhile.
     int MessageBox(const CString& text, UINT type);
+    // The same for a transfer of the other transport.
+    CTransferBoxes& Boxes() { return *this; }
     // TRUE while such a box is open.
     BOOL IsShowingMessage() const { return m_nModalDepth > 0; }
     int ActiveCount() const { return m_nActive; }

@@ -32,7 +32,6 @@ public:
     // Starts with order's first scale; clears the Ethernet stop flag.
     void Start(const TransferOrder& order);
     BOOL IsRunning() const { return m_bRunning; }
-    int GetIndex() const { return m_nIndex; }
 
     // Starts the job of scale index; past the last scale, or when the job
     // cannot start, the loop ends.

@@ -7,7 +7,7 @@ CWorkScreenTransports::CWorkScreenTransports(
     CTransferHost& host, CSerialHost& serialHost, int language, TransferTimings timings)
     : m_host(host)
     , m_jobs(host, timings)
-    , m_serial(&serialHost, language)
+    , m_serial(&serialHost, m_jobs.Boxes(), language)
 {
     m_statusDlg.SetOwnerView(&host);
     if (m_statusDlg.Create(nullptr))

@@ -109,6 +109,12 @@
 #     results server (results/registered_scales.h): in results/ only
 #     registered_scales.cpp reads the register (RegisteredScalesSql), and no
 #     statement selects from [ScaleMG] by [ip].
+# 23. Every box a transfer shows goes through one seam, CTransferBoxes
+#     (transfer/transfer_boxes.h): no code of ethernet/, serial/ or
+#     transfer/ calls AfxMessageBox or the free ::MessageBox, but the seam's
+#     implementation (ethernet/transfer_jobs.cpp) and the reservation sender
+#     and its dialogs, not yet on the seam. A dialog's own box (its member
+#     MessageBox) is no transfer's.
 # Prints one line per finding and exits 1 when there is any; --list also
 # prints every class's count.
 set -euo pipefail
@@ -653,6 +659,19 @@ for path in sorted(pathlib.Path("results").rglob("*")):
     for m in BY_ADDRESS.finditer(source):
         findings.append(f"{path}:{source.count(chr(10), 0, m.start()) + 1}: selects a scale of the register by"
                         " its address (results/registered_scales.h answers for it)")
+
+# 23: one seam for the transfers' boxes.
+BOX_SEAM = {pathlib.Path("ethernet/transfer_jobs.cpp")}
+BOX_NOT_YET = {pathlib.Path("ethernet/reservation_thread.cpp"), pathlib.Path("ethernet/reservation_dialogs.cpp")}
+OWN_BOX = re.compile(r"\bAfxMessageBox\s*\(|::\s*MessageBox\s*\(")
+for folder in ["ethernet", "serial", "transfer"]:
+    for path in sorted(pathlib.Path(folder).rglob("*")):
+        if path.suffix not in (".h", ".cpp") or path in BOX_SEAM or path in BOX_NOT_YET:
+            continue
+        text = strip_kept_lines(path.read_text(encoding="utf-8"))
+        for m in OWN_BOX.finditer(text):
+            findings.append(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: shows a box of its own"
+                            " (transfer/transfer_boxes.h is the transfers' seam)")
 
 for finding in findings:
     print(finding)

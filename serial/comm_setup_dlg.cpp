@@ -1,7 +1,6 @@
 #include "serial/comm_setup_dlg.h"
 
 #include "platform/base/file_system.h"
-#include "platform/wnd/core/msgbox.h"
 #include "protocol/data_kinds.h"
 #include "transfer/scale_register_host.h"
 
@@ -167,15 +166,15 @@ void CCommSetupDlg::OnAllSelect()
 void CCommSetupDlg::OnOK()
 {
     if (KindOfScreenWord(m_strMode.View()) == DataKind::ScaleRootInfo && m_chosenList.GetCount() >= 2) {
-        AfxMessageBox("One Select Scale(Scale info2)", MB_OK);
+        MessageBox("One Select Scale(Scale info2)");
         ShowWindow(SW_SHOWNOACTIVATE);
         return;
     }
     // Not saved: the dialog stays with the choice, which Ok can save later.
     CString error;
     if (!WriteCommFile(&error)) {
-        AfxMessageBox(
-            CString::Formatted("The communication settings were not saved.\n%s", error), MB_OK | MB_ICONSTOP);
+        MessageBox(CString::Formatted("The communication settings were not saved.\n%s", error), nullptr,
+            MB_OK | MB_ICONSTOP);
         return;
     }
     ShowWindow(SW_HIDE);

@@ -6,7 +6,6 @@
 #include "db/record_sql.h"
 #include "db/store_paths.h"
 #include "platform/base/exception.h"
-#include "platform/wnd/core/msgbox.h"
 #include "resources/calvorn_ids.h"
 #include "serial/serial_host.h"
 #include "serial/serial_trans_engine.h"
@@ -141,7 +140,7 @@ PluRecord CLinkFrames::BuildPluRecord(int index)
         items.CloseDatabase();
     } catch (CException* e) {
         ExceptionPtr hold(e);
-        AfxMessageBox(e->GetErrorText(), MB_OK | MB_ICONSTOP);
+        m_pWalk->Boxes().JobMessageBox(e->GetErrorText(), MB_OK | MB_ICONSTOP);
     }
     if (text == "FALSE" || text.IsEmpty()) {
         // No stored row: the record keeps the grid's item number only.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/net/dotted_address.h"
-#include "platform/wnd/core/msgbox.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ void CScaleInfoDlg::OnOK()
     if (m_info.scaleName.IsEmpty())
         m_info.scaleName = "TEMP";
     if (m_info.scaleId.IsEmpty()) {
-        AfxMessageBox("Input Scale ID", MB_OK);
+        MessageBox("Input Scale ID");
         return;
     }
     // A serial scale has no address; one that is typed must be able to exist.
@@ -81,7 +80,7 @@ void CScaleInfoDlg::OnOK()
     if (!m_info.ip.IsEmpty()) {
         const std::optional<DottedQuad> quad = ParseDottedQuad(m_info.ip.View());
         if (!quad) {
-            AfxMessageBox(kBadAddressText, MB_OK);
+            MessageBox(kBadAddressText);
             return;
         }
         m_info.ip = DottedText(*quad).c_str();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform/wnd/core/msgbox.h"
 #include "resources/calvorn_ids.h"
 #include "serial/serial_trans_engine.h"
 #include "serial/serial_walk_state.h"
@@ -142,7 +141,7 @@ void CScaleLink::OnReply()
         // A refusal: the session ends while its box is open.
         m_ending.SetHow(CString("Trans Failed (") + text + ")");
         m_frames.SendEndJoin();
-        AfxMessageBox(text, MB_OK);
+        m_pWalk->Boxes().JobMessageBox(text, MB_OK);
     } else if (sending) {
         OnSendReply(step);
     } else {
@@ -193,7 +192,7 @@ void CScaleLink::CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxe
     told.insert(told.end(), boxes.begin(), boxes.end());
     m_frames.SendClose();
     for (const CReceivedRecords::Told& box : told)
-        AfxMessageBox(box.text, box.type);
+        m_pWalk->Boxes().JobMessageBox(box.text, box.type);
 }
 
 int CScaleLink::SentTotal() const

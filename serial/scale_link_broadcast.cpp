@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/wnd/core/msgbox.h"
 #include "serial/scale_link.h"
 #include "serial/serial_trans_engine.h"
 #include "serial/serial_walk_state.h"
@@ -27,7 +26,7 @@ void CScaleLink::OnBroadcastReply()
     if (box.status == W::BroadThreeTimeError) {
         m_ending.SetHow("No answer (" + box.status + ")");
         StartClosingPass();
-        AfxMessageBox(box.status, MB_OK);
+        m_pWalk->Boxes().JobMessageBox(box.status, MB_OK);
         return;
     }
     // An ALL_ENDJOIN refused or left unanswered (the engine reports no other
@@ -42,7 +41,7 @@ void CScaleLink::OnBroadcastReply()
     } else if (const char* text = CSessionEnding::RefusalText(box.step, true)) {
         m_ending.SetHow(CString("Trans Failed (") + text + ")");
         StartClosingPass();
-        AfxMessageBox(text, MB_OK);
+        m_pWalk->Boxes().JobMessageBox(text, MB_OK);
     }
 }
 
@@ -72,7 +71,7 @@ bool CScaleLink::OnBroadcastPass(const Mailbox& box)
         if (!StepPass(&CScaleLink::SendStatusRequest))
             StartClosingPass();
         if (!told.IsEmpty())
-            AfxMessageBox(told, MB_OK); // the pass goes on meanwhile
+            m_pWalk->Boxes().JobMessageBox(told, MB_OK); // the pass goes on meanwhile
     } else if (step == W::AllEndJoin) {
         // The close ends the walk, which gives the buttons back.
         if (!StepPass(&CScaleLink::SendAllEndJoin))

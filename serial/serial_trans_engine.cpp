@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/base/bytes.h"
-#include "platform/wnd/core/msgbox.h"
 #include "protocol/scale_codes.h"
 #include "resources/calvorn_ids.h"
 #include "serial/serial_host.h"
@@ -46,13 +45,6 @@ CString DataLengthText(const LinkFrame& refusal)
         || static_cast<NakCode>(U16At(refusal.payload, 0)) != NakCode::DataLengthMiss)
         return {};
     return CString::Formatted("%d...%d", U16At(refusal.payload, 2), U16At(refusal.payload, 4));
-}
-
-// Shows text in a box, unless it is empty.
-void Tell(const CString& text)
-{
-    if (!text.IsEmpty())
-        AfxMessageBox(text, MB_OK);
 }
 
 } // namespace
@@ -397,9 +389,9 @@ void CSerialTransEngine::CheckJoinReply(const ByteBuffer& reply, bool broadcast)
     // Told once the session has gone on (a box holds no next scale).
     Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadJoinError : W::JoinError);
     if (check == JoinCheck::VersionError)
-        AfxMessageBox(VersionErrorText(m_nLanguage), MB_OK);
+        m_pWalk->Boxes().JobMessageBox(VersionErrorText(m_nLanguage), MB_OK);
     if (!broadcast)
-        AfxMessageBox(CapturedText(reply), MB_OK);
+        m_pWalk->Boxes().JobMessageBox(CapturedText(reply), MB_OK);
 }
 
 std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& capture) const
@@ -444,7 +436,8 @@ bool CSerialTransEngine::OnLateAnswer(const LineCapture& capture)
         m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
     const CString lengths = DataLengthText(answer);
     Report(WM_SERIAL_SESSION_END, W::Ok);
-    Tell(lengths); // once the session has gone on
+    if (!lengths.IsEmpty())
+        m_pWalk->Boxes().JobMessageBox(lengths, MB_OK); // once the session has gone on
     return true;
 }
 
@@ -555,7 +548,8 @@ bool CSerialTransEngine::TakeRefusal(const LinkFrame& frame, bool broadcast)
     m_pHost->SetSerialText(IDC_SERIAL_STEP, Text(*word));
     const CString lengths = DataLengthText(frame); // the frame goes with the next reply
     Report(WM_SERIAL_SESSION_END, W::Ok);
-    Tell(lengths); // once the session has gone on
+    if (!lengths.IsEmpty())
+        m_pWalk->Boxes().JobMessageBox(lengths, MB_OK); // once the session has gone on
     return true;
 }
 

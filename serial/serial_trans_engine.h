@@ -64,9 +64,8 @@ public:
     const ByteBuffer& GetReceivedFrame() const { return m_received; }
     void ClearReceivedFrame() { m_received.clear(); }
 
-    // Set when the scale acknowledges a request; cleared as each scale's session
+    // The mark of a request acknowledged is cleared as each scale's session
     // starts.
-    int IsRequestAcknowledged() const { return m_nRequestAcknowledged; }
     void ClearRequestAcknowledged() { m_nRequestAcknowledged = 0; }
     // The scale that answers for all in a broadcast's data phase.
     void SetBroadcastReplySource(std::array<char, 2> id);

@@ -1,6 +1,5 @@
 #include "serial/serial_transfer.h"
 
-#include "platform/wnd/core/msgbox.h"
 #include "resources/calvorn_ids.h"
 #include "serial/scale_link.h"
 #include "serial/serial_trans_engine.h"
@@ -8,8 +7,9 @@
 
 using W = SerialWord;
 
-CSerialTransfer::CSerialTransfer(CSerialHost* host, int language)
+CSerialTransfer::CSerialTransfer(CSerialHost* host, CTransferBoxes& boxes, int language)
     : m_pHost(host)
+    , m_boxes(boxes)
     , m_engine(std::make_unique<CSerialTransEngine>())
     , m_link(std::make_unique<CScaleLink>())
 {
@@ -53,8 +53,8 @@ CString CSerialTransfer::GetBroadcastScaleLabel(int index) const
 
 BOOL CSerialTransfer::CheckStart(const TransferOrder& order) const
 {
-    const auto refuse = [](const CString& text, UINT type) {
-        AfxMessageBox(text, type);
+    const auto refuse = [this](const CString& text, UINT type) {
+        m_boxes.JobMessageBox(text, type);
         return FALSE;
     };
     if (m_bRunning)
@@ -150,7 +150,7 @@ void CSerialTransfer::SerialNextScale()
     // Told once the session has begun, unless it ended the walk (a port that
     // does not open) or a new walk began meanwhile.
     if (!newPath.IsEmpty() && m_bRunning && session == m_nSession)
-        AfxMessageBox(newPath, MB_OK);
+        m_boxes.JobMessageBox(newPath, MB_OK);
 }
 
 void CSerialTransfer::StartSerialBroadcast()
@@ -192,7 +192,7 @@ LRESULT CSerialTransfer::OnSerialPortOpenFailed()
     // Every scale of the walk goes through this port: the walk ends at its
     // first failure, told once it has ended.
     EndWalk();
-    AfxMessageBox(status, MB_OK);
+    m_boxes.JobMessageBox(status, MB_OK);
     return 1;
 }
 

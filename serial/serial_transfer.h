@@ -25,7 +25,8 @@ class CScaleLink;
 
 class CSerialTransfer : public CSerialWalkState {
 public:
-    explicit CSerialTransfer(CSerialHost* host, int language = 2);
+    // Every box of the walk is shown through boxes.
+    CSerialTransfer(CSerialHost* host, CTransferBoxes& boxes, int language = 2);
     virtual ~CSerialTransfer();
     CSerialTransfer(const CSerialTransfer&) = delete;
     CSerialTransfer& operator=(const CSerialTransfer&) = delete;
@@ -66,6 +67,7 @@ public:
     int GetScaleCount() const override { return m_nSerialScaleCount; }
     CString GetCurrentScaleLabel() const override;
     CString GetBroadcastScaleLabel(int index) const override;
+    CTransferBoxes& Boxes() const override { return m_boxes; }
     BOOL IsRunning() const { return m_bRunning; }
 
 private:
@@ -75,6 +77,7 @@ private:
     void SetActive(BOOL active);
 
     CSerialHost* m_pHost = nullptr;
+    CTransferBoxes& m_boxes;
     std::unique_ptr<CSerialTransEngine> m_engine;
     std::unique_ptr<CScaleLink> m_link;
 

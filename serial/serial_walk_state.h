@@ -1,11 +1,13 @@
 #pragma once
 // CSerialWalkState: what the serial engine and the scale link read of the walk
 // over the chosen scales (CSerialTransfer, which owns them both): the COM port,
-// the broadcast's scales, the scale being served and the stop. UI thread.
+// the broadcast's scales, the scale being served, the stop and where boxes
+// are shown. UI thread.
 
 #include <array>
 
 #include "platform/base/cstring.h"
+#include "transfer/transfer_boxes.h"
 
 // A scale's two ID characters.
 using ScaleId = std::array<char, 2>;
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] virtual CString GetCurrentScaleLabel() const = 0;
     // The broadcast's scale index (1 to count) as the messages name it.
     [[nodiscard]] virtual CString GetBroadcastScaleLabel(int index) const = 0;
+    // Where the walk's boxes are shown.
+    [[nodiscard]] virtual CTransferBoxes& Boxes() const = 0;
 
 protected:
     ~CSerialWalkState() = default;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/wnd.h"
 #include "serial/scale_link.h"
 #include "serial/serial_host.h"
@@ -16,7 +17,7 @@
 #include "serial/serial_transfer.h"
 #include "tests/support/temp_folder.h"
 
-class SerialScreen : public CWnd, public CSerialHost {
+class SerialScreen : public CWnd, public CSerialHost, public CTransferBoxes {
 public:
     SerialScreen();
     ~SerialScreen() override;
@@ -28,6 +29,9 @@ public:
     CScaleLink& Link() { return m_transfer->GetLink(); }
     // Starts order as the work screen does: with the rows it sends, taken now.
     void StartWalk(TransferOrder order);
+
+    // CTransferBoxes: the boxes as the user sees them.
+    int JobMessageBox(const CString& text, UINT type) override { return AfxMessageBox(text, type); }
 
     // CSerialHost
     HWND GetTransferWindow() override { return GetSafeHwnd(); }

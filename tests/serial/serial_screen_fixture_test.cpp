@@ -5,7 +5,7 @@
 SerialScreen::SerialScreen()
 {
     CreateEx(0, nullptr, "Serial screen", 0, CRect(0, 0, 0, 0), nullptr, 0);
-    m_transfer = std::make_unique<CSerialTransfer>(this);
+    m_transfer = std::make_unique<CSerialTransfer>(this, *this);
     m_presetKeys.resize(60);
 }
 
