@@ -9,7 +9,9 @@
 // dialog).
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +25,32 @@
 
 // A byte of the serial line (wParam), from port lParam.
 inline constexpr UINT WM_SERIAL_CHAR = 0x407;
-// A failed port call's text (lParam: a CString the handler deletes).
+// A failed port call: its text waits in the bar's SerialErrorQueue.
 inline constexpr UINT WM_SERIAL_ERROR = 0x409;
+
+// The port thread's failure texts, waiting for the window: the oldest one is
+// taken and the rest dropped with it.
+class SerialErrorQueue {
+public:
+    void Push(const CString& text)
+    {
+        std::lock_guard lock(m_mutex);
+        m_texts.push_back(text);
+    }
+    std::optional<CString> TakeFirst()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_texts.empty())
+            return std::nullopt;
+        CString first = m_texts.front();
+        m_texts.clear();
+        return first;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<CString> m_texts;
+};
 
 // A dialog bar that fills its controls from its members once it is built
 // (WM_BAR_INITDATA, posted to itself on creation), then runs OnInitDialogBar.
@@ -207,6 +233,7 @@ private:
 
     // The serial port and the texts of its settings.
     std::unique_ptr<CSerialPort> m_port;
+    std::shared_ptr<SerialErrorQueue> m_serialErrors = std::make_shared<SerialErrorQueue>();
     BOOL m_portOpen = FALSE;
     DWORD m_eventMask = EV_RXCHAR | EV_CTS;
     UINT m_sendBufferSize = 512;

@@ -136,10 +136,11 @@ BOOL CLabelDataBar::OpenSerialPort()
     m_port = std::make_unique<CSerialPort>();
     // The monitoring thread reports without waiting: the box is shown on the
     // user-interface thread, which may be closing the port meanwhile.
-    m_port->SetErrorHook([window = GetSafeHwnd()](const CString& text) {
-        auto* posted = new CString(text);
-        if (!::PostMessage(window, WM_SERIAL_ERROR, 0, reinterpret_cast<LPARAM>(posted)))
-            delete posted;
+    // The texts wait in a queue the hook shares: a message the window never
+    // reads leaves nothing behind.
+    m_port->SetErrorHook([window = GetSafeHwnd(), errors = m_serialErrors](const CString& text) {
+        errors->Push(text);
+        ::PostMessage(window, WM_SERIAL_ERROR, 0, 0);
     });
     if (!m_port->InitPort(
             static_cast<UINT>(m_portIndex + 1), kFirstBaud, 'N', 8, 1, kFirstEvents, kFirstBuffer)) {
@@ -196,10 +197,10 @@ CString CLabelDataBar::GetLineText() const
 // A failing port is told once, while an exchange runs on it, and ends that
 // exchange; later failures of the same line (the thread's reads, the resends)
 // and failures outside an exchange (a join that fails says so) are not.
-LRESULT CLabelDataBar::OnSerialError(WPARAM, LPARAM lParam)
+LRESULT CLabelDataBar::OnSerialError(WPARAM, LPARAM)
 {
-    const std::unique_ptr<CString> text(reinterpret_cast<CString*>(lParam));
-    if (!m_exchanging)
+    const std::optional<CString> text = m_serialErrors->TakeFirst();
+    if (!text || !m_exchanging)
         return 0;
     StopExchange();
     ::MessageBox(GetSafeHwnd(), *text, "Application Error", MB_OK | MB_ICONSTOP);

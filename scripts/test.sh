@@ -25,7 +25,10 @@ cmake --build "$build-tsan" -j "$(nproc)" --target tests_protocol tests_ethernet
 
 # Deadlines of the tests stretch for the slower builds.
 export CALVORN_TEST_TIME_SCALE=10
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# LeakSanitizer's tracking of dynamic TLS misreads this glibc's thread vector
+# once a plugin with TLS is loaded ("Tracer caught signal 11" at exit); the
+# blocks glibc allocates for it are heap blocks the scan still sees.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build-asan" -j "$(nproc)" --output-on-failure --timeout 600
