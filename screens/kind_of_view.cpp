@@ -55,7 +55,7 @@ CKindOfView::CKindOfView()
         context, context, context, m_scales, m_pTransfers->Results(), m_pTransfers->Hosts());
     m_pReservations.reset(
         new CReservations(context, context, context, [this] { return m_pTransfers->GetTransferActive(); }));
-    m_pTableBridge = new CTableBridge(context, context, context, m_presetKeys, m_defaults, m_users);
+    m_pTableBridge = new CTableBridge(context, context, context, m_presetKeys, m_users);
     m_pSwitch = std::make_unique<CScreenSwitch>(context, context, context, *this,
         ScreenSwitchParts {
             m_layout, m_presetKeys, m_defaults, m_scales, m_users, *m_pResults, m_print, m_rows, m_load });

@@ -15,7 +15,6 @@
 #include "platform/base/exception.h"
 #include "platform/wnd/core/msgbox.h"
 #include "screens/grid_cells.h"
-#include "screens/item_defaults.h"
 #include "screens/reply_row.h"
 #include "screens/sale_fields.h"
 #include "screens/work_screen_context.h"
@@ -38,19 +37,20 @@ CString DefaultColumns(DataKind kind, bool withSale)
     return kind == DataKind::UserLabel ? CString("*") : CString();
 }
 
-// The titles in language 1 of the item value columns (db/item_columns.h),
-// then of the key.
-constexpr std::size_t kItemKoreanTitleCount = kItemValueCount + 1;
-
-const char* KoreanTitle(std::size_t n)
+// The title of an item grid column in language 1: its value column's Korean
+// title, else the read's header name (the key's "ID").
+CString KoreanTitleOf(const ItemGridColumn& column, const CString& header)
 {
-    return n < kItemValueCount ? kItemColumns[n].koreanTitle : "ID";
+    return column.value ? CString(column.value->koreanTitle) : header;
 }
 
-// Item field n (0-based) in KoreanTitle order: a value column, then "ID".
-const char* ItemField(std::size_t n)
+// The Item column a grid column writes in language 1, by what the load named
+// it: a value column's name, a sale part's title; "" for another.
+CString KoreanItemColumnName(const ItemGridColumn& column)
 {
-    return n < kItemValueCount ? kItemValueColumns[n] : "ID";
+    if (column.value)
+        return kItemValueColumns[static_cast<std::size_t>(column.value - kItemColumns.data())];
+    return column.sale ? CString(column.sale->title) : CString();
 }
 
 long Atol(const CString& text)
@@ -114,12 +114,11 @@ BOOL IsIntegerKey(const CString& key)
 }
 
 CTableBridge::CTableBridge(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,
-    CPresetKeyPage& presetKeys, CItemDefaults& defaults, CManagerList& managers)
+    CPresetKeyPage& presetKeys, CManagerList& managers)
     : m_screen(screen)
     , m_grid(grid)
     , m_data(data)
     , m_presetKeys(presetKeys)
-    , m_defaults(defaults)
     , m_managers(managers)
     , m_rowBuffer(kRowFieldCount)
 { }
@@ -210,11 +209,7 @@ void CTableBridge::WriteItemHeader()
 {
     const int values = std::min<int>(m_nColumnCount, static_cast<int>(m_rowBuffer.size()));
     int columns = values;
-    // What each column is, by the read's header: language 1 shows other
-    // titles in their place.
-    std::vector<ItemGridColumn> named;
     for (int i = 0; i < values; ++i) {
-        named.push_back(ItemGridColumnTitled(m_rowBuffer[i].View()));
         const std::span<const SaleColumn> parts = SalePartsOfHeader(m_rowBuffer[i].View());
         if (parts.empty())
             continue;
@@ -228,34 +223,24 @@ void CTableBridge::WriteItemHeader()
         columns += static_cast<int>(parts.size()) - 1;
     }
     SetGridColumnCount(m_grid.Grid(), columns + 1);
-    if (m_screen.Language() == 1) {
-        ClearRowBuffer();
-        if (!m_defaults.LoadDefaultValues()) {
-            for (std::size_t i = 0; i < kItemKoreanTitleCount; ++i)
-                m_rowBuffer[i] = KoreanTitle(i);
-        } else {
-            m_defaults.LoadUncheckIndex();
-            int n = 0;
-            for (std::size_t k = 0; k < kItemValueCount; ++k) {
-                if (m_defaults.GetUncheckColumns()[2 * k] == kItemValueColumns[k])
-                    m_rowBuffer[n++] = KoreanTitle(k);
-            }
-            m_rowBuffer[n] = "ID";
-        }
-    }
     CGridCtrl& grid = m_grid.Grid();
     int column = 1;
     for (int i = 0; i < values; ++i) {
-        const CString& title = m_rowBuffer[i];
-        if (const std::span<const SaleColumn> parts = SalePartsOfHeader(title.View()); !parts.empty()) {
+        const CString& header = m_rowBuffer[i];
+        if (const std::span<const SaleColumn> parts = SalePartsOfHeader(header.View()); !parts.empty()) {
             for (const SaleColumn& part : parts) {
                 grid.SetItemText(0, column++, part.title);
                 m_itemColumns.push_back({ .sale = &part });
             }
             continue;
         }
-        grid.SetItemText(0, column++, title == "ADDITEM" ? CString("INGREDIENT") : title);
-        m_itemColumns.push_back(named[static_cast<std::size_t>(i)]);
+        // What the column is, by the read's header: language 1 shows its
+        // Korean title in its place.
+        const ItemGridColumn& named = m_itemColumns.emplace_back(ItemGridColumnTitled(header.View()));
+        if (m_screen.Language() == 1)
+            grid.SetItemText(0, column++, KoreanTitleOf(named, header));
+        else
+            grid.SetItemText(0, column++, header == "ADDITEM" ? CString("INGREDIENT") : header);
     }
 }
 
@@ -389,15 +374,7 @@ CString CTableBridge::ColumnNameFor(int column, DataKind kind)
     if (kind == DataKind::Item) {
         if (m_screen.Language() != 1)
             return title == "INGREDIENT" ? CString("ADDITEM") : title;
-        if (!m_defaults.LoadDefaultValues())
-            return column >= 1 && column <= static_cast<int>(kItemKoreanTitleCount)
-                ? CString(ItemField(static_cast<std::size_t>(column - 1)))
-                : CString();
-        for (std::size_t i = 0; i < kItemValueCount; ++i) {
-            if (title == KoreanTitle(i))
-                return kItemValueColumns[i];
-        }
-        return "";
+        return KoreanItemColumnName(ItemColumnAt(column));
     }
     if (m_screen.Language() != 1) {
         CString name = title;

@@ -6,9 +6,8 @@
 // "Report". The writers store one edited cell, delete one row or store a
 // preset key, synchronously on the worker's database. It knows the screen
 // through its state, grid and database interfaces (grid, mailbox 132,
-// worker, update lock), fills
-// and reads the preset keys through CPresetKeyPage, reads the manager's
-// default values, and hands the manager ids of the users screen to a
+// worker, update lock), fills and reads the preset keys through
+// CPresetKeyPage, and hands the manager ids of the users screen to a
 // CManagerList (the preset keys and the users screen implement these two
 // and include this header, never the other way). UI thread only.
 
@@ -25,7 +24,6 @@
 #include "platform/wnd/core/messages.h"
 #include "protocol/data_kinds.h"
 
-class CItemDefaults;
 class CWorkScreenDatabase;
 class CWorkScreenGrid;
 class CWorkScreenState;
@@ -76,7 +74,7 @@ inline constexpr UINT WM_STORE_REPLACED = WM_APP + 0x117;
 class CTableBridge {
 public:
     CTableBridge(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,
-        CPresetKeyPage& presetKeys, CItemDefaults& defaults, CManagerList& managers);
+        CPresetKeyPage& presetKeys, CManagerList& managers);
     CTableBridge(const CTableBridge&) = delete;
     CTableBridge& operator=(const CTableBridge&) = delete;
 
@@ -137,7 +135,8 @@ public:
     [[nodiscard]] BOOL OpenForWrite(const CString& databasePath);
     // What a column of the item grid is, as the last item load's header
     // named it in any language: a value column, a sale column's part or the
-    // key; none for a column it did not name.
+    // key; none for a column it did not name. Language 1 titles and writes
+    // the columns by it.
     [[nodiscard]] ItemGridColumn ItemColumnAt(int column) const;
     // The item grid's column of a value field, or -1.
     [[nodiscard]] int ItemGridColumnOf(PluField field) const;
@@ -212,7 +211,6 @@ private:
     CWorkScreenGrid& m_grid;
     CWorkScreenDatabase& m_data;
     CPresetKeyPage& m_presetKeys;
-    CItemDefaults& m_defaults;
     CManagerList& m_managers;
     std::vector<CString> m_rowBuffer;
     std::vector<ItemGridColumn> m_itemColumns; // of grid column 1 on

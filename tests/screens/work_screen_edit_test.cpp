@@ -6,6 +6,7 @@
 #include "platform/wnd/core/input_seam.h"
 #include "platform/wnd/core/menu.h"
 #include "screens/table_bridge.h"
+#include "shell/manager_settings.h"
 #include "shell/screen_table.h"
 #include "tests/screens/work_screen_fixture.h"
 
@@ -150,6 +151,65 @@ TEST_F(WorkScreenEditTest, TheLandLimitFollowsTheLanguageAndKoreanTitlesKeepThei
             EXPECT_EQ(MessageBoxScript::Count(), 0u) << label;
             EXPECT_EQ(Stored(c.column), Value(c.typed)) << label;
         }
+    }
+}
+
+// In language 1 a typed cell is written to the column it shows, whatever the
+// order of the manager's column list, and each Korean title heads its own
+// column's values; the short tables' Korean titles write their columns too.
+TEST_F(WorkScreenEditTest, KoreanTitlesHeadAndWriteTheirOwnColumns)
+{
+    struct Case {
+        Screen hint;
+        const char* query;
+        const char* columnList; // the manager's default columns, nullptr: off
+        const char* title;
+        const char* table;
+        const char* column;
+    };
+    // Out of the fields' order: each column shows another field than its place there.
+    const char* const kColumns = "unitprice\r\nland\r\nitem_name\r\n";
+    const Case cases[] = {
+        { Screen::Item, "Item_Read", kColumns, "단가", "Item", "unitprice" },
+        { Screen::Item, "Item_Read", kColumns, "상품명", "Item", "item_name" },
+        { Screen::Item, "Item_Read", kColumns, "원산지", "Item", "land" },
+        { Screen::Item, "Item_Read", nullptr, "단가", "Item", "unitprice" },
+        { Screen::Ingredient, "Add_Read", nullptr, "문자열1", "Add", "str1" },
+        { Screen::Advertisement, "Adv_Read", nullptr, "문자열2", "AdvT", "str2" },
+        { Screen::LandAddition, "Land_Add_Read", nullptr, "원산지 명", "Land_Add", "land_str" },
+    };
+    const auto path
+        = [&](const char* file) { return m_root.Native(ManagerSettingsPath(file, "vexo").GetString()); };
+    m_screen->SetLanguage(1);
+    for (const Case& c : cases) {
+        MessageBoxScript::Reset();
+        m_db = MakeItemDatabase();
+        Execute(m_db,
+            { "INSERT INTO [Item]([item_num], [item_name], [unitprice], [land], [mg_id]) "
+              "VALUES('7', 'Apple', '1500', '12', 'vexo')",
+                "INSERT INTO [Add]([num], [str1], [str2], [mg_id]) VALUES('5', 'salt', 'oil', 'vexo')",
+                "INSERT INTO [AdvT]([adv_num], [str1], [str2], [mg_id]) VALUES('3', 'Sale', 'Now', 'vexo')",
+                "INSERT INTO [Land_Add]([land_num], [land_str], [mg_id]) VALUES('201', 'Jeju', 'vexo')" });
+        TempDataRoot::WriteAll(path(kDefaultValueFile), c.columnList ? "vexo\r\nTRUE" : "vexo\r\nFALSE");
+        TempDataRoot::WriteAll(path(kDefaultUncheckIndexFile), c.columnList ? c.columnList : "");
+        Switch(c.hint, c.query, "vexo", m_db);
+        const std::string label = std::string(c.title) + (c.columnList ? " (defaults)" : "");
+        const auto stored = [&](const char* column) {
+            return FirstRow(
+                m_db, CString::Formatted("SELECT [%s] FROM [%s] WHERE [ID] = 1", column, c.table));
+        };
+        const int column = Col(c.title);
+        ASSERT_GT(column, 0) << label;
+        EXPECT_EQ(Value(Grid().GetItemText(1, column).GetString()), stored(c.column)) << label;
+        const std::vector<CString> before = RowTexts(1);
+        EditCell(1, column, "201");
+        EXPECT_EQ(MessageBoxScript::Count(), 0u) << label;
+        EXPECT_EQ(stored(c.column), Value("201")) << label;
+        // Every other cell still shows what its column holds.
+        Switch(c.hint, c.query, "vexo", m_db);
+        std::vector<CString> after = RowTexts(1);
+        after[static_cast<std::size_t>(column - 1)] = before[static_cast<std::size_t>(column - 1)];
+        EXPECT_EQ(after, before) << label;
     }
 }
 
