@@ -156,7 +156,6 @@ bool CGridRows::InsertPlaceholderRows(int gridRow)
     CString sql;
     if (m_screen.HintKind() == DataKind::Item && m_defaults.LoadDefaultValues()) {
         m_defaults.LoadCheckValues();
-        m_defaults.LoadUncheckIndex();
         const std::vector<CString>& defaultValues = m_defaults.GetCheckValues();
         std::vector<CString> values(kItemValueCount, CString("NULL"));
         values[0] = key;

@@ -23,7 +23,6 @@ int ItemFieldNumber(const CString& name)
 
 CItemDefaults::CItemDefaults(CWorkScreenState& screen)
     : m_screen(screen)
-    , m_defaultColumns(100, "-1")
     , m_defaultValues(100, "-1")
 { }
 
@@ -49,17 +48,6 @@ CString CItemDefaults::BuildItemColumnList() const
     if (list.IsEmpty() || list == "[], ")
         return "";
     return list + "[ID]";
-}
-
-void CItemDefaults::LoadUncheckIndex()
-{
-    MakeDirectoryPath(kManagerFolder);
-    std::fill(m_defaultColumns.begin(), m_defaultColumns.end(), CString("-1"));
-    for (const CString& line :
-        ReadSettingsLines(ManagerSettingsPath(kDefaultUncheckIndexFile, m_screen.UserId()))) {
-        if (const int k = ItemFieldNumber(line))
-            m_defaultColumns[static_cast<std::size_t>(2 * (k - 1))] = line;
-    }
 }
 
 void CItemDefaults::LoadCheckValues()

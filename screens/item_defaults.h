@@ -1,9 +1,8 @@
 #pragma once
 // CItemDefaults: the manager's item default values, read from the manager's
 // settings files whenever asked. The switch file says whether they are in
-// force; the unchecked columns make the Item screen's column list and tell
-// the table bridge which columns the grid leaves out; the check values fill
-// a new item row. The screen switch (column list), the rows, the table
+// force; the unchecked columns make the Item screen's column list; the check
+// values fill a new item row. The screen switch (column list), the rows, the table
 // bridge, the synchronisation and the transfers ask.
 
 #include <vector>
@@ -22,16 +21,13 @@ public:
     [[nodiscard]] int LoadDefaultValues() const;
     // "[name], ... [ID]" of the unchecked columns, "" for none.
     [[nodiscard]] CString BuildItemColumnList() const;
-    // Reads the unchecked columns (entry 2(k-1) for item field k, "-1" else)
-    // and the check values ((name, value) at entries 2(k-1), 2(k-1)+1).
-    void LoadUncheckIndex();
+    // Reads the check values ((name, value) at entries 2(k-1), 2(k-1)+1 for
+    // item field k, "-1" else).
     void LoadCheckValues();
-    [[nodiscard]] const std::vector<CString>& GetUncheckColumns() const { return m_defaultColumns; }
     [[nodiscard]] const std::vector<CString>& GetCheckValues() const { return m_defaultValues; }
 
 private:
     CWorkScreenState& m_screen;
-    // 50 entries of (name, value) each.
-    std::vector<CString> m_defaultColumns;
+    // 50 entries of (name, value).
     std::vector<CString> m_defaultValues;
 };

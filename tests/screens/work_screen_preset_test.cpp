@@ -105,32 +105,34 @@ TEST_F(WorkScreenPresetTest, FirstLinesAreCheckedOverAllKeys)
         std::string typed;
         std::vector<CString> messages;
         bool stored;
+        int key = 3;
     };
     const Case cases[] = {
         { "50000", {}, true },
         { "50001", { "Item Number is maximum 50000" }, false },
         { "123\rabc", {}, true },
         { "12a", { "Only, Input number to first line" }, false },
+        { "1a", { "Only, Input number to first line" }, false, 0 },
         { "", {}, true },
         { "99999999999999999999999", { "Item Number is maximum 50000" }, false },
     };
     for (const Case& c : cases) {
         Open();
         MessageBoxScript::Reset();
-        Type(3, c.typed.empty() ? "x" : c.typed);
+        Type(c.key, c.typed.empty() ? "x" : c.typed);
         if (c.typed.empty()) {
-            ASSERT_TRUE(AfxSimulateKey(Key(3).GetSafeHwnd(), VK_BACK, ""));
-            ASSERT_EQ(KeyText(3), "");
+            ASSERT_TRUE(AfxSimulateKey(Key(c.key).GetSafeHwnd(), VK_BACK, ""));
+            ASSERT_EQ(KeyText(c.key), "");
         }
-        Leave(4);
+        Leave(c.key + 1);
         std::vector<CString> shown;
         for (const auto& box : m_boxes.Records())
             shown.push_back(box.text);
         EXPECT_EQ(shown, c.messages) << c.typed;
         EXPECT_EQ(Rows().size(), c.stored ? 1u : 0u) << c.typed;
         if (!c.stored) {
-            EXPECT_EQ(CWnd::GetFocus(), &Key(3)) << c.typed;
-            EXPECT_TRUE(Key(3).GetModify()) << c.typed;
+            EXPECT_EQ(CWnd::GetFocus(), &Key(c.key)) << c.typed;
+            EXPECT_TRUE(Key(c.key).GetModify()) << c.typed;
         }
     }
 }

@@ -70,14 +70,6 @@ TEST_F(WorkScreenSettingsTest, ColumnListAndTablesFollowTheManagersFiles)
     WriteSetting(kDefaultUncheckIndexFile, "item_name\r\nunitprice\r\n");
     EXPECT_EQ(m_screen->GetItemDefaults().BuildItemColumnList(), "[item_name], [unitprice], [ID]");
 
-    WriteSetting(kDefaultUncheckIndexFile, "pos_code\r\nitem_name\r\nITEM_NUM\r\n");
-    m_screen->GetItemDefaults().LoadUncheckIndex();
-    for (std::size_t k = 0; k < 50; ++k) {
-        const CString expected = k == 7 ? "pos_code" : k == 1 ? "item_name" : "-1";
-        EXPECT_EQ(m_screen->GetItemDefaults().GetUncheckColumns()[2 * k], expected) << k;
-        EXPECT_EQ(m_screen->GetItemDefaults().GetUncheckColumns()[2 * k + 1], "-1") << k;
-    }
-
     // A name longer than the old 199-byte lines stays one line.
     WriteSetting(kDefaultCheckValueFile,
         "land\r\n300\r\n" + std::string(250, 'x') + "\r\n9\r\nfmark\r\n2\r\nunitprice");
