@@ -140,7 +140,8 @@ PluRecord CLinkFrames::BuildPluRecord(int index)
         items.CloseDatabase();
     } catch (CException* e) {
         ExceptionPtr hold(e);
-        m_pWalk->Boxes().JobMessageBox(e->GetErrorText(), MB_OK | MB_ICONSTOP);
+        if (m_readError.IsEmpty())
+            m_readError = e->GetErrorText();
     }
     if (text == "FALSE" || text.IsEmpty()) {
         // No stored row: the record keeps the grid's item number only.

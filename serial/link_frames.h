@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "platform/base/bytes.h"
 #include "platform/base/cstring.h"
@@ -60,6 +61,10 @@ public:
     void SendScaleRootInfo();
     void SendResetScale();
 
+    // The first database error met while building this session's records,
+    // taken out: told once the session has gone on, so that it holds no scale.
+    [[nodiscard]] CString TakeReadError() { return std::exchange(m_readError, {}); }
+
 private:
     // The scale a frame of the session goes to: "99" in a broadcast, unless
     // ownIdAlways, else the current scale.
@@ -85,4 +90,5 @@ private:
     const CSerialWalkState* m_pWalk = nullptr;
     FrameSequence m_sequence;
     TransferRowsPtr m_rows;
+    CString m_readError;
 };

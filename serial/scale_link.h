@@ -91,8 +91,10 @@ private:
     void SendTableData(const DataKindInfo& route);
     void SendTableSelectData(const DataKindInfo& route);
     void RequestNextOrEnd(const CString& step);
-    // Closes the session, which moves the walk on; then tells what the read
-    // had to tell on its way and boxes, in order, so that none holds a scale.
+    // Closes the session, which moves the walk on; then tells what the
+    // session's records had to tell on their way (a database error while one
+    // was built, a record the read could not store) and boxes, in order, so
+    // that none holds a scale.
     void CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes);
     // The end of a session that did not go through: how, how far, which scale.
     CString EndingText(const CString& how, bool reading) const;

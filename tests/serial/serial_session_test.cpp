@@ -130,6 +130,32 @@ TEST_F(SerialTransferTest, DefaultValuesSendTheStoredItemAndElseTheNumberOnly)
     EXPECT_EQ(other.unitPrice, 0u);
 }
 
+// An item database that cannot be read is told once per scale, after its
+// session: the box holds neither that scale nor the next.
+TEST_F(SerialTransferTest, AnItemDatabaseThatCannotBeReadIsToldAfterEachSession)
+{
+    m_screen->m_itemDbPath = m_screen->m_folder.File("missing.mdb").c_str();
+    m_screen->m_defaultValues = 1;
+    m_screen->SetDataRows({ ItemRow(7, "Grid", 1), ItemRow(8, "Other", 2) });
+    SerialScaleModel model({ "07", "08" });
+    StartLine(model);
+    m_oneByOne = TRUE;
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] { return !m_screen->Transfer().IsRunning(); });
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07"), Line("08") });
+
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
+    const auto texts = Texts();
+    // Recorded as they close: 07's error stays open while 08 is served.
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_FALSE(texts[0].empty());
+    EXPECT_EQ(texts[2], texts[0]);
+    EXPECT_EQ(texts[1], Ending("08", "Trans Complete", "2 of 2 records sent."));
+    EXPECT_EQ(texts[3], Ending("07", "Trans Complete", "2 of 2 records sent."));
+    EXPECT_EQ(model.TablesOf("08")[0].size(), 2u);
+    ExpectWalkEnded();
+}
+
 // ---- one-frame sends ------------------------------------------------------------
 
 TEST_F(SerialTransferTest, PresetPageAndResultClearAreOneFrameEach)
