@@ -450,15 +450,14 @@ void CTransferGlue::StartResultExchange(TransferCommand command, DataKind kind)
     TransferOrder order = MakeOrder(command, kind, TransferScope::All);
     order.languageIndex = m_screen.Language();
     order.receiveNumbers.clear();
-    order.targetDatabase = m_data.ItemDbPath();
+    // The messages name the database as the user knows it.
+    order.targetDatabase = CString(WindowsFormOf(m_data.ItemDbPath().View()).c_str());
     if (order.link == TransferLink::Serial) {
         // The clear goes to each scale's own ID, never as a broadcast.
         order.oneByOne = TRUE;
         Dispatch(m_pTransports.get(), std::move(order));
         return;
     }
-    // The messages name the database as the user knows it.
-    order.targetDatabase = CString(WindowsFormOf(order.targetDatabase.View()).c_str());
     order.rows = TakeOrderRows(m_hosts.SerialHost(), order, m_grid.Grid().GetColumnCount());
     m_panels.EnableTransStopButton(FALSE);
     m_pResultLoop->Start(order);

@@ -279,10 +279,16 @@ TEST_F(WorkScreenResultsTest, OverTheSerialLineEveryScaleIsReadAndClearedByItsOw
     SetSerialDevicePath(kPort, m_line.DevicePath());
     Switch(Screen::ItemTotal, "Scale_Result_Item_All_Read", "kim", m_db);
 
+    MessageBoxScript::Reset();
     ClickControl(IDC_WORK_RESULT_RECV);
     ASSERT_TRUE(WaitForLoop());
     EXPECT_EQ(Column(m_db, "SELECT [num], [mg_id] FROM [TotalItemResult] ORDER BY [num]"),
         (std::vector<CString> { "1kim", "2kim" }));
+    // The database named as the user knows it, as over TCP.
+    EXPECT_EQ(Texts(),
+        (std::vector<CString> { "A (ID 07): Trans Complete, 1 record stored in C:\\items.mdb.",
+            "B (ID 08): Trans Complete, no records stored.",
+            "C (ID 09): Trans Complete, 1 record stored in C:\\items.mdb." }));
 
     Switch(Screen::ScaleTotal, "Scale_Result_All_Read", "kim", m_db);
     ClickControl(IDC_WORK_RESULT_CLEAR);
@@ -475,6 +481,16 @@ TEST_F(WorkScreenResultsTest, AHangUpEndsOnlyItsScaleAndCloseNamesTheScalesNotAs
     EXPECT_EQ(Texts()[1],
         CString::Formatted("Stopped; these scales were not asked: S (%s), S (%s).",
             scales[0].Address().c_str(), scales[2].Address().c_str()));
+
+    // The next start asks every scale again: the stop was this loop's.
+    MessageBoxScript::Reset();
+    ChooseScales({ &scales[0], &scales[2] });
+    ClickControl(IDC_WORK_RESULT_RECV);
+    ASSERT_TRUE(WaitForLoop());
+    EXPECT_EQ(Texts(),
+        (std::vector<CString> { texts[0],
+            CString::Formatted("S (%s): Trans Complete, 2 records stored in C:\\items.mdb.",
+                scales[2].Address().c_str()) }));
 }
 
 // Two of the scale's twelve totals equal line for line: both are stored, as
