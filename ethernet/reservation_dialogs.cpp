@@ -6,7 +6,6 @@
 #include "ethernet/reservation_host.h"
 #include "platform/base/datetime.h"
 #include "platform/wnd/controls/button.h"
-#include "platform/wnd/core/msgbox.h"
 #include "protocol/data_kinds.h"
 #include "protocol/record_values.h"
 #include "transfer/scale_register.h"
@@ -59,8 +58,9 @@ std::vector<CString> ScaleLines(const CString& text)
 
 // ---- CReservationSetupDlg
 
-CReservationSetupDlg::CReservationSetupDlg(CWnd* parent)
+CReservationSetupDlg::CReservationSetupDlg(CReservationHost& host, CWnd* parent)
     : CDialog(IDD_RESERVATION_SETUP, parent)
+    , m_host(host)
 {
     m_input.itemNumbers.assign(kReservationItemLimit, 0);
 }
@@ -156,7 +156,7 @@ void CReservationSetupDlg::OnScales()
         m_dao.CloseDatabase();
     }
     if (rows == kDbNoRows) {
-        AfxMessageBox("Not Found Scale.");
+        m_host.JobMessageBox("Not Found Scale.", MB_OK);
         return;
     }
     CScaleListDlg dialog(this);
@@ -176,7 +176,7 @@ CString CReservationSetupDlg::ItemText(int id) const
 
 void CReservationSetupDlg::Refuse(const ReservationCheck& check)
 {
-    AfxMessageBox(check.message);
+    m_host.JobMessageBox(check.message, MB_OK);
     int id = 0;
     switch (check.field) {
     case ReservationField::Year:
@@ -373,8 +373,9 @@ void CScaleListDlg::OnOK()
 
 // ---- CReservationListDlg
 
-CReservationListDlg::CReservationListDlg(CWnd* parent)
+CReservationListDlg::CReservationListDlg(CReservationHost& host, CWnd* parent)
     : CDialog(IDD_RESERVATION_LIST, parent)
+    , m_host(host)
 { }
 
 const MessageMap* CReservationListDlg::GetMessageMap() const
@@ -444,18 +445,16 @@ void CReservationListDlg::OnDelete()
 {
     const CString line = m_list.GetItemText(m_nClickedItem, 0);
     if (line.IsEmpty()) {
-        AfxMessageBox("Select Line.");
+        m_host.JobMessageBox("Select Line.", MB_OK);
         ShowWindow(SW_SHOWNA);
         return;
     }
-    if (::MessageBox(
-            GetSafeHwnd(), "ENG해당 예약 정보를 삭제하시겠습니까", "Question", MB_YESNO | MB_ICONQUESTION)
+    if (m_host.JobQuestion("ENG해당 예약 정보를 삭제하시겠습니까", "Question", MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
     const ReservationListKey key = ParseReservationListLine(line);
     const long number = ScaleAtol(key.number.GetString());
-    if (m_pHost)
-        m_pHost->CancelReservationThreads(number);
+    m_host.CancelReservationThreads(number);
     if (m_dao.OpenDatabase(kReservationDatabase)) {
         m_dao.Execute(DeleteReservationSql(number));
         if (ReservationKindOfListText(key.kind) == DataKind::Item)

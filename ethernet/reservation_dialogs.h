@@ -32,7 +32,8 @@ struct ReservationSetupInput {
 
 class CReservationSetupDlg : public CDialog {
 public:
-    explicit CReservationSetupDlg(CWnd* parent = nullptr);
+    // Its boxes go through host's seam.
+    explicit CReservationSetupDlg(CReservationHost& host, CWnd* parent = nullptr);
     const MessageMap* GetMessageMap() const override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -60,6 +61,7 @@ private:
     void Refuse(const ReservationCheck& check);
     void SetDateEdits(BOOL enable, const char* text);
 
+    CReservationHost& m_host;
     ReservationSetupInput m_input;
     long m_lNumber = 0;
     int m_nPeriod = 0;
@@ -108,7 +110,9 @@ private:
 
 class CReservationListDlg : public CDialog {
 public:
-    explicit CReservationListDlg(CWnd* parent = nullptr);
+    // Its boxes go through host's seam; a delete ends the reservation's
+    // threads through it.
+    explicit CReservationListDlg(CReservationHost& host, CWnd* parent = nullptr);
     const MessageMap* GetMessageMap() const override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -116,7 +120,6 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
-    void SetHost(CReservationHost* host) { m_pHost = host; }
     // Inserts the column and appends one line per row of the manager's
     // reservations.
     void LoadReservations();
@@ -131,5 +134,5 @@ private:
     int m_nClickedItem = -1;
     CListCtrl m_list; // IDC_RESV_LIST
     CReservationDaoHelper m_dao;
-    CReservationHost* m_pHost = nullptr;
+    CReservationHost& m_host;
 };

@@ -1,7 +1,6 @@
 #include "ethernet/reservation_thread.h"
 
 #include "ethernet/reservation_host.h"
-#include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/sync.h"
 #include "protocol/scale_records.h"
 
@@ -131,8 +130,7 @@ void CReservationTransThread::HandleNote(Note note)
         m_book.WriteReport("Connection Fail, " + m_tally.SentText());
         m_step = TransferStep::Close;
         EndRun();
-        AfxMessageBox(
-            m_book.Named("Connection Failed, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
+        Tell(m_book.Named("Connection Failed, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
         return;
     case Note::Connected:
         m_connected = true;
@@ -156,10 +154,11 @@ void CReservationTransThread::BeginRun()
         // It did not go: the list and the report say so.
         m_book.WriteReport("Because basic Communication(Stop), not sent");
         m_book.SetStatus(kStatusNotSent);
-        AfxMessageBox(m_book.Named("Since the manager is proceeding with the communication, the advance "
-                                   "transmission is not available. The reservation was not sent."));
         m_inRun = false;
-        m_schedule.Decide(Decision::Skip);
+        m_schedule.Decide(Decision::Skip); // its thread goes on while the box is open
+        Tell(m_book.Named("Since the manager is proceeding with the communication, the advance "
+                          "transmission is not available. The reservation was not sent."),
+            MB_OK);
         return;
     }
     // The copies the run is to send, counted in every ending.
@@ -303,9 +302,15 @@ void CReservationTransThread::EndWith(const CString& report, const CString& how)
     static_cast<void>(m_answers.Count(m_tally));
     CloseReservation(report + ", " + m_tally.SentText());
     if (how.IsEmpty())
-        AfxMessageBox(m_book.Named("Trans Complete"));
+        Tell(m_book.Named("Trans Complete"), MB_OK);
     else
-        AfxMessageBox(m_book.Named(how + ", " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
+        Tell(m_book.Named(how + ", " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CReservationTransThread::Tell(const CString& text, UINT type)
+{
+    if (m_pHost)
+        m_pHost->JobMessageBox(text, type);
 }
 
 void CReservationTransThread::SendPluStep()
@@ -398,8 +403,8 @@ void CReservationTransThread::OnReplyTimeout()
     }
     static_cast<void>(m_answers.Count(m_tally));
     CloseReservation("3 times out, " + m_tally.SentText());
-    AfxMessageBox(m_book.Named("3 times out"));
-    AfxMessageBox(m_book.Named("No answer, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
+    Tell(m_book.Named("3 times out"), MB_OK);
+    Tell(m_book.Named("No answer, " + m_tally.SentText() + "."), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CReservationTransThread::CloseReservation(const CString& report)

@@ -117,6 +117,9 @@ private:
     // Ends the run: its report and box carry the count; an empty how is
     // "Trans Complete".
     void EndWith(const CString& report, const CString& how);
+    // A box of the run, through the host's seam: other transfers and
+    // reservations go on while it is open.
+    void Tell(const CString& text, UINT type);
     void SendPluStep();
     void SendNextItem();
     void SendTaskReset();

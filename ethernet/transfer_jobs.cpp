@@ -109,11 +109,12 @@ BOOL CTransferJobs::OnTimer(UINT id)
     return TRUE;
 }
 
-int CTransferJobs::MessageBox(const CString& text, UINT type)
+int CTransferJobs::MessageBox(const CString& text, UINT type, const CString& caption)
 {
     ++m_nModalDepth;
     ++m_nDispatchDepth;
-    const int answer = AfxMessageBox(text, type);
+    const int answer
+        = caption.IsEmpty() ? AfxMessageBox(text, type) : ::MessageBox(nullptr, text, caption, type);
     --m_nModalDepth;
     ResumeHeld();
     --m_nDispatchDepth;

@@ -55,8 +55,9 @@ public:
     // of empty slots and of ended jobs are killed and ignored.
     BOOL OnTimer(UINT id);
 
-    // Shows a message box of a job; the other jobs go on meanwhile.
-    int MessageBox(const CString& text, UINT type);
+    // Shows a message box of a job (under the program's name, or caption);
+    // the other jobs go on meanwhile.
+    int MessageBox(const CString& text, UINT type, const CString& caption = CString());
     // The same for a transfer of the other transport.
     CTransferBoxes& Boxes() { return *this; }
     // TRUE while such a box is open.

@@ -53,8 +53,12 @@ CKindOfView::CKindOfView()
         context, context, m_layout, context, m_scales, m_presetKeys, m_defaults, m_rows);
     m_pResults = std::make_unique<CResultScreens>(
         context, context, context, m_scales, m_pTransfers->Results(), m_pTransfers->Hosts());
-    m_pReservations.reset(
-        new CReservations(context, context, context, [this] { return m_pTransfers->GetTransferActive(); }));
+    m_pReservations.reset(new CReservations(
+        context, context, context, [this] { return m_pTransfers->GetTransferActive(); },
+        [this]() -> CTransferJobs* {
+            CWorkScreenTransports* transports = m_pTransfers->GetTransports();
+            return transports ? &transports->Jobs() : nullptr;
+        }));
     m_pTableBridge = new CTableBridge(context, context, context, m_presetKeys, m_users);
     m_pSwitch = std::make_unique<CScreenSwitch>(context, context, context, *this,
         ScreenSwitchParts {

@@ -8,6 +8,7 @@
 #include "db/store_paths.h"
 #include "ethernet/reservation_dialogs.h"
 #include "ethernet/reservation_thread.h"
+#include "ethernet/transfer_jobs.h"
 #include "grid/grid_ctrl.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
@@ -44,11 +45,12 @@ std::vector<ReservationRow> ReadRows(CReservationDaoHelper& dao, const CString& 
 } // namespace
 
 CReservations::CReservations(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,
-    std::function<int()> transferActive)
+    std::function<int()> transferActive, std::function<CTransferJobs*()> jobs)
     : m_screen(screen)
     , m_grid(grid)
     , m_data(data)
     , m_transferActive(std::move(transferActive))
+    , m_jobs(std::move(jobs))
 { }
 
 CReservations::~CReservations()
@@ -86,8 +88,7 @@ void CReservations::Start()
     m_lampRecv.SetImage(32, 1, 0);
     if (m_pList)
         return;
-    m_pList = new CReservationListDlg;
-    m_pList->SetHost(this);
+    m_pList = new CReservationListDlg(*this);
     m_pList->Create(IDD_RESERVATION_LIST, nullptr);
     // A store that could not be made was told; it is not read.
     if (WriteReservationReport())
@@ -186,7 +187,7 @@ void CReservations::CollectSelectedItemNumbers(std::vector<int>& numbers) const
 
 void CReservations::OnReservationSetup()
 {
-    CReservationSetupDlg dialog(&m_screen.Form());
+    CReservationSetupDlg dialog(*this, &m_screen.Form());
     ReservationSetupInput input { m_screen.UserId(), m_screen.Hint(), m_data.ItemDbPath(), {} };
     CollectSelectedItemNumbers(input.itemNumbers);
     dialog.SetInput(std::move(input));
@@ -256,6 +257,13 @@ void CReservations::CancelReservationThreads(long number)
     for (CReservationTransThread* thread : m_threads)
         if (thread && thread->GetReservationNumber() == number)
             thread->Cancel();
+}
+
+int CReservations::JobQuestion(const CString& text, const CString& caption, UINT type)
+{
+    if (CTransferJobs* jobs = m_jobs ? m_jobs() : nullptr)
+        return jobs->MessageBox(text, type, caption);
+    return caption.IsEmpty() ? AfxMessageBox(text, type) : ::MessageBox(nullptr, text, caption, type);
 }
 
 void CReservations::EndReservationThreads()

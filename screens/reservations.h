@@ -9,7 +9,9 @@
 // 1129). It is the threads' and the list's host, and it ends every thread
 // before it goes (the view ends it first). It knows the screen through its
 // state, grid and database interfaces only, and reads the transfers' active
-// count through a function it is given. UI thread.
+// count through a function it is given, and shows the reservations' boxes
+// through the TCP jobs' table it is given, the seam of every transfer's boxes.
+// UI thread.
 
 #include <functional>
 #include <vector>
@@ -24,6 +26,7 @@
 class CDataExchange;
 class CReservationListDlg;
 class CReservationTransThread;
+class CTransferJobs;
 class CWorkScreenDatabase;
 class CWorkScreenGrid;
 class CWorkScreenState;
@@ -32,9 +35,10 @@ struct ReservationRow;
 class CReservations : public CCmdTarget, private CReservationHost {
 public:
     // transferActive tells, from any thread, whether an interactive transfer
-    // runs (the threads wait while it does).
+    // runs (the threads wait while it does); jobs gives the TCP jobs' table,
+    // once it exists.
     CReservations(CWorkScreenState& screen, CWorkScreenGrid& grid, CWorkScreenDatabase& data,
-        std::function<int()> transferActive);
+        std::function<int()> transferActive, std::function<CTransferJobs*()> jobs);
     // Ends every thread (waiting for it) and destroys the list.
     ~CReservations() override;
 
@@ -80,6 +84,8 @@ private:
     CString GetLoggedInManagerId() const override;
     void FlashReservationLamp() override;
     void CancelReservationThreads(long number) override;
+    int JobMessageBox(const CString& text, UINT type) override { return JobQuestion(text, CString(), type); }
+    int JobQuestion(const CString& text, const CString& caption, UINT type) override;
 
     CReservationTransThread* FindReservationThread(UINT_PTR token) const;
     void EndReservationThreads();
@@ -88,6 +94,7 @@ private:
     CWorkScreenGrid& m_grid;
     CWorkScreenDatabase& m_data;
     std::function<int()> m_transferActive;
+    std::function<CTransferJobs*()> m_jobs;
     CReservationListDlg* m_pList = nullptr;
     std::vector<CReservationTransThread*> m_threads;
     CStatusLamp m_lampReservation; // IDC_WORK_RESERVATION_LAMP

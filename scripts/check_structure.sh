@@ -112,9 +112,9 @@
 # 23. Every box a transfer shows goes through one seam, CTransferBoxes
 #     (transfer/transfer_boxes.h): no code of ethernet/, serial/ or
 #     transfer/ calls AfxMessageBox or the free ::MessageBox, but the seam's
-#     implementation (ethernet/transfer_jobs.cpp) and the reservation sender
-#     and its dialogs, not yet on the seam. A dialog's own box (its member
-#     MessageBox) is no transfer's.
+#     implementation (ethernet/transfer_jobs.cpp); the reservation sender and
+#     its dialogs show theirs through their host, CReservationHost, which is
+#     the seam. A dialog's own box (its member MessageBox) is no transfer's.
 # Prints one line per finding and exits 1 when there is any; --list also
 # prints every class's count.
 set -euo pipefail
@@ -662,11 +662,10 @@ for path in sorted(pathlib.Path("results").rglob("*")):
 
 # 23: one seam for the transfers' boxes.
 BOX_SEAM = {pathlib.Path("ethernet/transfer_jobs.cpp")}
-BOX_NOT_YET = {pathlib.Path("ethernet/reservation_thread.cpp"), pathlib.Path("ethernet/reservation_dialogs.cpp")}
 OWN_BOX = re.compile(r"\bAfxMessageBox\s*\(|::\s*MessageBox\s*\(")
 for folder in ["ethernet", "serial", "transfer"]:
     for path in sorted(pathlib.Path(folder).rglob("*")):
-        if path.suffix not in (".h", ".cpp") or path in BOX_SEAM or path in BOX_NOT_YET:
+        if path.suffix not in (".h", ".cpp") or path in BOX_SEAM:
             continue
         text = strip_kept_lines(path.read_text(encoding="utf-8"))
         for m in OWN_BOX.finditer(text):

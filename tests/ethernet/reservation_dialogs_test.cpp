@@ -24,6 +24,12 @@ public:
     CString GetLoggedInManagerId() const override { return "kim"; }
     void FlashReservationLamp() override { }
     void CancelReservationThreads(long number) override { m_cancelled.push_back(number); }
+    // The boxes as the user sees them.
+    int JobMessageBox(const CString& text, UINT type) override { return AfxMessageBox(text, type); }
+    int JobQuestion(const CString& text, const CString& caption, UINT type) override
+    {
+        return ::MessageBox(nullptr, text, caption, type);
+    }
     std::vector<long> m_cancelled;
 };
 
@@ -141,11 +147,13 @@ protected:
             "[mg_id], [reservation_num], [reservation_period], [reservation_trans] FROM [Item] ORDER BY "
             "[ID]");
     }
+
+    RecordingHost m_host;
 };
 
 TEST_F(ReservationDialogTest, SetupStoresOneRowPerScaleAndTheItemCopiesOnce)
 {
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 1, { 6, 5, 7 }); // 7 is another manager's item
     CString number, manager;
     BOOL managerEnabled = TRUE, numberEnabled = TRUE, scalesEnabled = TRUE;
@@ -212,7 +220,7 @@ TEST_F(ReservationDialogTest, ItemColumnsAreWideEnoughForTheirTexts)
     Execute(kTestItemDb,
         { "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('8', "
           "'Extra large watermelon, sliced', 'kim')" });
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 1, { 8 });
     int nameWidth = 0, landWidth = 0;
     Run(dialog, [&](CDialog& d) {
@@ -226,7 +234,7 @@ TEST_F(ReservationDialogTest, SetupTakesTheFirstFreeNumberOfAnyManager)
 {
     StoreReservation(MakeRow(1, 0, "lee", "1.1.1.1"));
     StoreReservation(MakeRow(3, 0, "kim", "1.1.1.1"));
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 1, {});
     CString number;
     Run(dialog, [&](CDialog& d) { number = Text(d, IDC_RESV_NUMBER); });
@@ -256,7 +264,7 @@ TEST_F(ReservationDialogTest, SetupRefusesAndKeepsTheFocusOnTheField)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.radio << " " << c.hour << ":" << c.minute << " " << c.message);
         MessageBoxScript::Reset();
-        CReservationSetupDlg dialog;
+        CReservationSetupDlg dialog { m_host };
         Setup(dialog, 1, { 5 });
         int focus = 0;
         const INT_PTR result = Run(
@@ -283,7 +291,7 @@ TEST_F(ReservationDialogTest, SetupRefusesAndKeepsTheFocusOnTheField)
 TEST_F(ReservationDialogTest, WithoutAReservationDatabaseNothingIsNumberedOrStored)
 {
     TempDataRoot::WriteAll(m_root.Native(kReservationDatabase), "not a database");
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 1, { 5 });
     CString number;
     std::size_t boxesAtStart = 0;
@@ -304,7 +312,7 @@ TEST_F(ReservationDialogTest, WithoutAReservationDatabaseNothingIsNumberedOrStor
 
 TEST_F(ReservationDialogTest, PeriodsSetTheDateEditsAndAreStored)
 {
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 2, { 5 });
     CString year, month, day;
     BOOL yearEnabled = TRUE, yearEnabledAgain = FALSE;
@@ -359,7 +367,7 @@ TEST_F(ReservationDialogTest, PeriodsSetTheDateEditsAndAreStored)
 
 TEST_F(ReservationDialogTest, ScalesComeFromTheManagersRegister)
 {
-    CReservationSetupDlg dialog;
+    CReservationSetupDlg dialog { m_host };
     Setup(dialog, 1, {});
     Run(dialog, [&](CDialog& d) { AfxClickDlgButton(d, IDC_RESV_SCALES_BUTTON); });
     ASSERT_EQ(MessageBoxScript::Count(), 1u);
@@ -375,7 +383,7 @@ TEST_F(ReservationDialogTest, ScalesComeFromTheManagersRegister)
     MessageBoxScript::Reset();
     std::vector<CString> offered;
     CString scales;
-    CReservationSetupDlg second;
+    CReservationSetupDlg second { m_host };
     Setup(second, 1, {});
     Run(second, [&](CDialog& d) {
         ModalDialogScript::Push([&](CDialog& list) {
@@ -473,7 +481,7 @@ TEST_F(ReservationDialogTest, ButtonsShowTheirIconsAndTips)
             EXPECT_TRUE(ShowsIcon(d, e.id, e.icon));
         }
     };
-    CReservationSetupDlg setup;
+    CReservationSetupDlg setup { m_host };
     Setup(setup, 1, {});
     Run(setup, [&](CDialog& d) { check(d, { { IDOK, 163, "Ok" }, { IDCANCEL, 162, "Cancel" } }); });
     CScaleListDlg list;
@@ -500,7 +508,6 @@ protected:
         ReservationRow daily = MakeRow(2, 1, "lee", "10.0.0.3", "0", "0", "0", "8", "0", 2);
         StoreReservation(daily);
         StoreReservation(MakeRow(3, 0, "kim", "10.0.0.4"), { { "9", "Plum" } });
-        m_dialog.SetHost(&m_host);
         m_dialog.Create(IDD_RESERVATION_LIST, nullptr);
     }
     ~ReservationListTest() override { m_dialog.DestroyWindow(); }
@@ -516,8 +523,7 @@ protected:
     // The list control (1127) the user sees.
     CListCtrl& List() { return *dynamic_cast<CListCtrl*>(m_dialog.GetDlgItem(IDC_RESV_LIST)); }
 
-    RecordingHost m_host;
-    CReservationListDlg m_dialog;
+    CReservationListDlg m_dialog { m_host };
 };
 
 TEST_F(ReservationListTest, ListsTheManagersRowsOrEveryRowForTheAdministrator)

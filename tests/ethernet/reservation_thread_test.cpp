@@ -65,6 +65,12 @@ public:
     CString GetLoggedInManagerId() const override { return m_manager; }
     void FlashReservationLamp() override { ++m_flashes; }
     void CancelReservationThreads(long) override { }
+    // The boxes as the user sees them.
+    int JobMessageBox(const CString& text, UINT type) override { return AfxMessageBox(text, type); }
+    int JobQuestion(const CString& text, const CString& caption, UINT type) override
+    {
+        return ::MessageBox(nullptr, text, caption, type);
+    }
 
     std::atomic<int> m_transferActive { 0 };
     CString m_manager = "kim";
@@ -443,6 +449,25 @@ TEST_F(ReservationThreadTest, TheSameManagersTransferStopsIt)
     EXPECT_EQ(Reports()[1], "OK, 2 of 2 records sent");
     EXPECT_EQ(scale.Received().size(), 3u);
     EXPECT_EQ(Boxes(), (std::vector<CString> { Named(5, scale.Address(), "Trans Complete") }));
+}
+
+// A refused reservation's box, left open, holds neither its own thread nor
+// another manager's reservation of the same minute.
+TEST_F(ReservationThreadTest, ARefusalsBoxHoldsNoReservation)
+{
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start());
+    m_host->m_transferActive = 1;
+    CReservationTransThread* refused = nullptr;
+    MessageBoxScript::PushAnswerWhen(
+        IDOK, [&] { return refused != nullptr && refused->HasEnded() && ReportLines().size() == 2; },
+        static_cast<DWORD>(10000 * TestTimeScale()));
+    refused = Run(MakeRow(4, 0, "kim", scale.Address().c_str()), kTwoItems);
+    Run(MakeRow(5, 0, "lee", scale.Address().c_str()), kTwoItems);
+    SetTime(CTime(2007, 3, 5, 9, 7, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Records().size() == 2; }));
+    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
+    EXPECT_EQ(Reports()[1], "OK, 2 of 2 records sent");
 }
 
 // The manager's own transfer, begun while an answer is awaited, stops the run
