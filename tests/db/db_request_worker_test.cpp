@@ -867,22 +867,26 @@ TEST_F(WorkerTest, AnOwnerWindowClosedDuringALoadGetsNoRowAfterIt)
     }
 }
 
-TEST_F(WorkerTest, AManagerWorkerWhoseOwnerIsGoneDropsAnEmptyResult)
+// A result without rows, and rows (no header precedes them here).
+TEST_F(WorkerTest, AManagerWorkerWhoseOwnerIsGoneDropsTheResult)
 {
-    TestOwner gone(false);
-    CManagerDbWorker worker;
-    gone.Attach(&worker);
-    gone.DestroyWindow();
-    gone.Request("Manager_Login", "SELECT [mg_id] FROM [Manager] WHERE [mg_id] = 'nobody'", m_managers);
-    ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs));
-    EXPECT_EQ(Edits(gone.m_mailbox), "||");
-    EXPECT_TRUE(gone.m_replies.empty());
+    for (const char* sql :
+        { "SELECT [mg_id] FROM [Manager] WHERE [mg_id] = 'nobody'", "SELECT [mg_id] FROM [Manager]" }) {
+        TestOwner gone(false);
+        CManagerDbWorker worker;
+        gone.Attach(&worker);
+        gone.DestroyWindow();
+        gone.Request("Manager_Login", sql, m_managers);
+        ASSERT_TRUE(AfxPumpUntil([&] { return !worker.IsRequestInFlight(); }, kDeadlineMs)) << sql;
+        EXPECT_EQ(Edits(gone.m_mailbox), "||") << sql;
+        EXPECT_TRUE(gone.m_replies.empty()) << sql;
 
-    TestOwner live;
-    live.Attach(&worker);
-    live.Request("Manager_Read", "SELECT [mg_id] FROM [Manager] WHERE [mg_id] = 'lee'", m_managers);
-    ASSERT_TRUE(live.WaitForDone());
-    EXPECT_EQ(Messages(live), (std::vector<UINT> { WM_MGRQUERY_ROW, WM_MGRQUERY_DONE }));
+        TestOwner live;
+        live.Attach(&worker);
+        live.Request("Manager_Read", "SELECT [mg_id] FROM [Manager] WHERE [mg_id] = 'lee'", m_managers);
+        ASSERT_TRUE(live.WaitForDone()) << sql;
+        EXPECT_EQ(Messages(live), (std::vector<UINT> { WM_MGRQUERY_ROW, WM_MGRQUERY_DONE })) << sql;
+    }
 }
 
 } // namespace
