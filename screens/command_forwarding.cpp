@@ -5,16 +5,14 @@
 #include "shell/calvorn_view.h"
 #include "shell/main_frame.h"
 
-BOOL ForwardToLeftPane(
-    std::initializer_list<UINT> ids, UINT id, int code, void* extra, void* handlerInfo, BOOL* forwarded)
+std::optional<BOOL> ForwardToLeftPane(
+    std::initializer_list<UINT> ids, UINT id, int code, void* extra, void* handlerInfo)
 {
-    *forwarded = FALSE;
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return FALSE;
+        return std::nullopt;
     CMainFrame* frame = GetMainFrame();
     CCalvornView* pane = frame ? frame->GetCalvornView() : nullptr;
     if (!pane)
-        return FALSE;
-    *forwarded = TRUE;
+        return std::nullopt;
     return pane->OnCmdMsg(id, code, extra, handlerInfo);
 }

@@ -107,14 +107,12 @@ const MessageMap* CKindOfView::GetMessageMap() const
 
 BOOL CKindOfView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    BOOL forwarded = FALSE;
-    const BOOL handled = ForwardToLeftPane(
-        { ID_USER_INFO_CHANGE, ID_FILE_SAVE_AS_DB, ID_SERVER_START, ID_SERVER_STOP, ID_SERVER_PORT,
-            ID_RESULT_VIEW, ID_MANAGER_RESULT_VIEW, ID_DEFAULT_VALUE_SETUP, ID_ITEM_INFO_CHANGE,
-            ID_ACCESS_TO_EXCEL, ID_EXCEL_NEW_FILE, ID_EXCEL_TO_ACCESS, ID_FILE_NEW, ID_FILE_OPEN },
-        id, code, extra, handlerInfo, &forwarded);
-    if (forwarded)
-        return handled;
+    if (const std::optional<BOOL> handled = ForwardToLeftPane(
+            { ID_USER_INFO_CHANGE, ID_FILE_SAVE_AS_DB, ID_SERVER_START, ID_SERVER_STOP, ID_SERVER_PORT,
+                ID_RESULT_VIEW, ID_MANAGER_RESULT_VIEW, ID_DEFAULT_VALUE_SETUP, ID_ITEM_INFO_CHANGE,
+                ID_ACCESS_TO_EXCEL, ID_EXCEL_NEW_FILE, ID_EXCEL_TO_ACCESS, ID_FILE_NEW, ID_FILE_OPEN },
+            id, code, extra, handlerInfo))
+        return *handled;
     return m_parts.OnCmdMsg(id, code, extra, handlerInfo)
         || CFormView::OnCmdMsg(id, code, extra, handlerInfo);
 }
