@@ -66,7 +66,6 @@ public:
     // The job's token: unique among every job of the program's run.
     UINT_PTR GetJobToken() const { return m_token; }
     UINT_PTR GetTimerId() const { return m_timer.Id(); }
-    const ReservationRow& GetReservation() const { return m_book.Row(); }
     long GetReservationNumber() const { return m_book.Row().Number(); }
     // TRUE once the thread has ended (after its last run, or cancelled).
     BOOL HasEnded() const;

@@ -111,11 +111,9 @@ BOOL CTransferJobs::OnTimer(UINT id)
 
 int CTransferJobs::MessageBox(const CString& text, UINT type, const CString& caption)
 {
-    ++m_nModalDepth;
     ++m_nDispatchDepth;
     const int answer
         = caption.IsEmpty() ? AfxMessageBox(text, type) : ::MessageBox(nullptr, text, caption, type);
-    --m_nModalDepth;
     ResumeHeld();
     --m_nDispatchDepth;
     return answer;

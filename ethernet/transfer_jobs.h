@@ -60,8 +60,6 @@ public:
     int MessageBox(const CString& text, UINT type, const CString& caption = CString());
     // The same for a transfer of the other transport.
     CTransferBoxes& Boxes() { return *this; }
-    // TRUE while such a box is open.
-    BOOL IsShowingMessage() const { return m_nModalDepth > 0; }
     int ActiveCount() const { return m_nActive; }
 
     CTransThread* Find(UINT_PTR token) const;
@@ -102,7 +100,6 @@ private:
     std::map<UINT_PTR, std::unique_ptr<CTransThread>> m_jobs;
     std::vector<UINT_PTR> m_slots; // token of each slot's job, 0 when free
     UINT_PTR m_nextToken = 1;
-    int m_nModalDepth = 0;
     int m_nActive = 0;
     int m_nDispatchDepth = 0;
     BOOL m_bReapDue = FALSE;

@@ -78,8 +78,6 @@ AnswerLedger::Match AnswerLedger::Take(Answer answer, DWORD now, std::uint16_t c
     m_anyAnswer = true;
     if (inFlight && !m_answered && answer != Answer::Other) {
         m_answered = true;
-        if (answer == Answer::Accepted && m_records[send.packet] != 0)
-            ++m_acceptedRecords;
         return Match::Packet;
     }
     return Match::Copy;

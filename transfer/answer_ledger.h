@@ -78,7 +78,6 @@ public:
     [[nodiscard]] DWORD QuietTime(DWORD floorMs) const;
     // The owed answers given up.
     [[nodiscard]] std::size_t GivenUp() const { return m_givenUp; }
-    [[nodiscard]] std::size_t AcceptedRecords() const { return m_acceptedRecords; }
     [[nodiscard]] std::size_t Answers() const { return m_taken.size(); }
     [[nodiscard]] std::size_t Sends() const { return m_sends.size(); }
     // What the answers read so far show (see the argument in the source).
@@ -109,7 +108,6 @@ private:
     std::vector<Taken> m_taken; // every answer, in the order read
     std::size_t m_matched = 0; // sends that have their answer, or were given up
     std::size_t m_givenUp = 0;
-    std::size_t m_acceptedRecords = 0; // records the running matching took as acknowledged
     bool m_answered = false;
     bool m_anyAnswer = false;
     DWORD m_lastAnswerAt = 0;
