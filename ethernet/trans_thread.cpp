@@ -6,7 +6,6 @@
 #include "ethernet/scale_packet_sender.h"
 #include "ethernet/transfer_host.h"
 #include "ethernet/transfer_records.h"
-#include "platform/base/datetime.h"
 #include "platform/wnd/core/msgbox.h"
 #include "platform/wnd/core/sync.h"
 #include "platform/wnd/core/wnd.h"
@@ -32,11 +31,6 @@ const DataKindInfo* KindOfStep(S step)
 bool IsSalesTotals(DataKind kind)
 {
     return IsResultRead(kind) || kind == DataKind::ResultAllClear;
-}
-
-std::string Narrow(const CString& text)
-{
-    return text.Str();
 }
 
 // The step sends a record (a row, the preset page, a settings record).
@@ -104,6 +98,7 @@ void CTransThread::SetJob(CTransferHost* host, CTransferJobOwner* owner, const T
         m_tally.cap = KindInfo(m_job.Order().kind).cap;
     }
     m_timer.Set(host, m_job.timerId, m_tools->timings.replyMs);
+    m_intake.SetOwners(*host, *owner, tools.database);
 }
 
 void CTransThread::Abandon()
@@ -284,11 +279,7 @@ void CTransThread::DecodeReply(const ScalePacket& packet)
         // A copy the scale sent again after a resend is not stored, one that
         // may be a copy is held back; a whole read acknowledges both, as the
         // scale waits for that.
-        const ReadCopies::Outcome seen = m_copies.Take(packet.payload);
-        if (seen.release)
-            CountStored(*seen.release);
-        m_tally.droppedCopies += seen.copies;
-        if (seen.now != ReadCopies::Now::Record) {
+        if (!m_intake.Take(packet.payload)) {
             if (!IsOneRecordRequest(m_step))
                 SendAck();
             return;
@@ -460,24 +451,24 @@ void CTransThread::EndFailed(const CString& how)
     if (m_job.Order().command == TransferCommand::Trans)
         static_cast<void>(m_answers.Count(m_tally));
     else
-        KeepHeldRecord();
+        m_intake.KeepHeld();
     CloseScale();
-    NoteCutLines();
+    m_intake.NoteCutLines();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, how), MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Every record reached the scale, or the end of data came: the Part's text. A
+// Every record reached the scale, or the end of data came: "Trans Complete". A
 // read that refused a record is incomplete.
 void CTransThread::Complete()
 {
-    KeepHeldRecord();
+    m_intake.KeepHeld();
     if (m_job.Order().command == TransferCommand::Recv && m_tally.refused > 0) {
         EndFailed(m_tally.refused == 1 ? CString("1 record refused")
                                        : CString::Formatted("%d records refused", m_tally.refused));
         return;
     }
     CloseScale();
-    NoteCutLines();
+    m_intake.NoteCutLines();
     if (m_job.Order().command == TransferCommand::Recv)
         m_pOwner->JobMessageBox(
             NamedForBox(m_job, "Trans Complete, " + m_tally.StoredText(m_job) + "."), MB_OK);
@@ -487,16 +478,6 @@ void CTransThread::Complete()
         m_pOwner->JobMessageBox(NamedForBox(m_job, "Trans Complete"), MB_OK);
 }
 
-void CTransThread::NoteCutLines()
-{
-    if (m_tally.cutLines > 0)
-        m_pOwner->JobMessageBox(
-            CString::Formatted("%s: %d text lines were longer than their column and were stored cut.",
-                ScaleLabel(m_job), m_tally.cutLines),
-            MB_OK | MB_ICONINFORMATION);
-    m_tally.cutLines = 0;
-}
-
 // ---- Steps ---------------------------------------------------------------------
 
 void CTransThread::StartJob()
@@ -504,7 +485,7 @@ void CTransThread::StartJob()
     m_timer.Stop();
     m_resends.Reset();
     m_bAwaitingData = FALSE;
-    m_copies.Clear();
+    m_intake.Clear();
     m_answers.Reset(m_tools->timings.replyMs);
     // The tally is as SetJob left it: nothing is counted before the greeting.
     const TransferOrder& order = m_job.Order();
@@ -607,16 +588,10 @@ void CTransThread::NextStep()
     m_timer.Start();
 }
 
-void CTransThread::KeepHeldRecord()
-{
-    if (const std::optional<ByteBuffer> held = m_copies.Release())
-        CountStored(*held);
-}
-
 void CTransThread::OnDataRecord(const ScalePacket* packet)
 {
     if (packet != nullptr)
-        CountStored(packet->payload);
+        m_intake.Store(packet->payload);
     SendAck();
     switch (m_step) {
     case S::PluRequest:
@@ -638,36 +613,6 @@ void CTransThread::OnDataRecord(const ScalePacket* packet)
     default:
         return; // whole reads: the next record or the end of data comes
     }
-}
-
-void CTransThread::CountStored(const ByteBuffer& payload)
-{
-    const TransferOrder& order = m_job.Order();
-    const std::optional<RecordKind> kind = KindInfo(order.kind).received;
-    if (!kind) {
-        ++m_tally.refused;
-        return;
-    }
-    if (!m_bDbReady && order.prepareDb)
-        order.prepareDb(m_job.DbPath());
-    m_bDbReady = TRUE;
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const RecordContext context { order.rows ? order.rows->userId : std::string(),
-        FormatDay(now.wYear, now.wMonth, now.wDay), Narrow(m_job.Scale().address) };
-    // A refused record is told and not counted.
-    if (!m_tools->database.Store(
-            m_job.DbPath(), *kind, payload, context, RecordCarriage::Tcp,
-            [this](const CString& request, const CString& sql) {
-                m_pOwnerView->NoteReceivedRecord(request, sql);
-            },
-            [this](const CString& text, UINT type) { m_pOwner->JobMessageBox(text, type); },
-            &m_tally.cutLines)) {
-        ++m_tally.refused;
-        return;
-    }
-    ++m_tally.stored;
-    m_pOwnerView->ShowTransferProgress(CString::Formatted("%d", m_tally.stored));
 }
 
 // ---- Sending -------------------------------------------------------------------
@@ -754,7 +699,7 @@ void CTransThread::TimedOut()
     if (m_resends.MayResend()) {
         m_resends.Count();
         if (m_job.Order().command == TransferCommand::Recv)
-            m_copies.Resent(!IsOneRecordRequest(m_step)); // the scale may answer both sends
+            m_intake.Resent(!IsOneRecordRequest(m_step)); // the scale may answer both sends
         else
             m_answers.ledger.Resent(GetTickCount());
         SendPacket();
@@ -766,7 +711,7 @@ void CTransThread::TimedOut()
     if (m_job.Order().command == TransferCommand::Trans)
         static_cast<void>(m_answers.Count(m_tally));
     else
-        KeepHeldRecord();
+        m_intake.KeepHeld();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
 }
 

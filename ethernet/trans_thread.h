@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "ethernet/job_reply_timer.h"
-#include "ethernet/read_copies.h"
+#include "ethernet/read_intake.h"
 #include "ethernet/scale_packet_poster.h"
 #include "ethernet/sent_answers.h"
 #include "ethernet/transfer_job_owner.h"
@@ -109,16 +109,10 @@ private:
     void StartJob();
     void NextStep();
     void OnDataRecord(const ScalePacket* packet); // nullptr: the scale has no such record
-    // Stores a received record and counts it, stored or refused (and told).
-    void CountStored(const ByteBuffer& payload);
-    // The read ends: a record held back as a possible copy is stored.
-    void KeepHeldRecord();
     BOOL StopRequested();
     // Ends the job as a failure: how it ended, how far it got, for which scale.
     void EndFailed(const CString& how);
     void Complete();
-    // The one note of the text lines a read stored cut.
-    void NoteCutLines();
 
     // Senders: each keeps the packet for resends and starts the reply timer.
     void Send(TransferStep step, ByteBuffer packet);
@@ -155,12 +149,11 @@ private:
     BOOL m_bEnded = FALSE;
     BOOL m_bActive = FALSE; // counted in the registry's active jobs
     ResendGuard m_resends { kTcpResendLimit };
-    ReadCopies m_copies; // the records the scale sent again after a resend
-    BOOL m_bDbReady = FALSE; // prepareDb has run
 
     // A sending job's answers, matched to its sends.
     using AnswerWait = SentAnswers::Wait;
     SentAnswers m_answers;
     BOOL m_bStopping = FALSE; // Stop was pressed during a send: its grace ends it
     TransferTally m_tally; // how far the job got
+    ReadIntake m_intake { m_job, m_tally }; // what a read does with the records it gets
 };
