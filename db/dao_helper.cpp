@@ -400,8 +400,8 @@ CString CDaoHelper::VariantToText(const COleVariant& value)
         text = TypeName(code);
         break;
     default:
-        if ((code >= VT_I1 && code <= VT_LPWSTR) || (code >= VT_FILETIME && code <= VT_CLSID))
-            text = TypeName(code);
+        if (const char* name = TypeName(code))
+            text = name;
         break;
     }
     const bool array = (code & VT_ARRAY) != 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -10,6 +11,8 @@
 #include "db/manager_db_worker.h"
 #include "db/reservation_dao_helper.h"
 #include "db/sql_text.h"
+#include "db/store_paths.h"
+#include "platform/base/resource.h"
 #include "platform/dao/dao_exception.h"
 #include "tests/support/db_lock.h"
 #include "tests/support/temp_folder.h"
@@ -111,11 +114,34 @@ TEST_F(DaoHelperTest, RowReadersReturnReplyRowsAndFalseForNoRow)
     EXPECT_EQ(db.GetRecordCount(), 1); // DAO's count right after the open
 
     CReservationDaoHelper reservation;
-    reservation.OpenDatabase(m_path);
+    EXPECT_TRUE(reservation.OpenDatabase(m_path));
     EXPECT_EQ(
         reservation.GetValues("SELECT [item_num], [mg_id] FROM [Item] WHERE [mg_id] = 'VEXO'"), "1vexo2vexo");
     EXPECT_EQ(reservation.GetValues(none), "FALSE");
     EXPECT_TRUE(m_boxes.Records().empty());
+}
+
+// A store of an older build (the template's salt) gets a salt of its own,
+// once, and keeps its rows.
+TEST_F(DaoHelperTest, AnOlderStoreGetsASaltOfItsOwnOnce)
+{
+    const auto salt = [&] {
+        std::ifstream in(m_path, std::ios::binary);
+        std::string head(16, '\0');
+        in.read(head.data(), 16);
+        return head;
+    };
+    const auto image = AfxGetResource(kDatabaseTemplateType, kItemTemplateId);
+    const std::string shared(reinterpret_cast<const char*>(image.data()), 16);
+    ASSERT_EQ(salt(), shared);
+    GiveOlderStoreOwnSalt(m_path.c_str());
+    const std::string own = salt();
+    EXPECT_NE(own, shared);
+    GiveOlderStoreOwnSalt(m_path.c_str());
+    EXPECT_EQ(salt(), own);
+    CGeneralDaoHelper db;
+    db.OpenDatabase(m_path);
+    EXPECT_EQ(db.GetFirstRow("SELECT [item_num] FROM [Item] ORDER BY [ID]"), Row({ "1" }));
 }
 
 TEST_F(DaoHelperTest, SumColumnReadsLeadingIntegersAndCountsNullAsZero)

@@ -107,3 +107,22 @@ TEST_F(TotalsMoveTest, AMoverKilledMidwayLeavesEveryTotalCountedOnce)
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "SELECT count(*) FROM [Sale] WHERE [note] IS NULL AND [mg_id] = 'm1'");
     EXPECT_EQ(rs.GetFieldValue(0).lVal, 6) << "the copies hold what the source held, the mover's id";
 }
+
+// The keys' file known: the file at the source's path moves its rows; another
+// file put in its place moves nothing.
+TEST_F(TotalsMoveTest, OnlyTheFileTheKeysWereReadFromIsMoved)
+{
+    const auto identity = [](const std::string& path) {
+        CDaoDatabase db;
+        db.Open(path.c_str(), FALSE, FALSE, kStoreDatabaseConnect);
+        return db.GetFileIdentity();
+    };
+    for (const bool replaced : { true, false }) {
+        TotalsMove move = Move();
+        move.sourceFile = identity(replaced ? m_target : m_source);
+        const TotalsMoveOutcome outcome = MoveTotals(move);
+        EXPECT_EQ(outcome.replaced, replaced);
+        EXPECT_EQ(outcome.moved, replaced ? 0 : 6);
+        EXPECT_EQ(Totals(m_source).size(), replaced ? 6u : 0u);
+    }
+}
