@@ -23,7 +23,7 @@ void CScaleLink::SetOwnerView(CSerialHost* host, CSerialTransEngine* engine, con
     m_frames.SetOwner(host, engine, walk);
     m_records.SetHost(host);
     m_ending.SetWalk(walk);
-    m_broadcast.SetWalk(walk);
+    m_broadcast.SetOwner(engine, walk);
 }
 
 void CScaleLink::SetRows(TransferRowsPtr rows, std::vector<int> requestNumbers)
@@ -34,17 +34,21 @@ void CScaleLink::SetRows(TransferRowsPtr rows, std::vector<int> requestNumbers)
     m_requestSource = std::move(requestNumbers);
 }
 
-CScaleLink::Mailbox CScaleLink::ReadMailbox() const
+namespace {
+
+LinkMailbox ReadMailbox(CSerialHost& host)
 {
-    Mailbox box;
-    box.mode = MailboxCommand(*m_pHost);
-    box.kind = MailboxKind(*m_pHost);
-    box.scope = ScopeOfWord(m_pHost->GetSerialText(IDC_SERIAL_SCOPE).View());
-    box.step = m_pHost->GetSerialText(IDC_SERIAL_STEP);
-    box.reply = m_pHost->GetSerialText(IDC_SERIAL_REPLY);
-    box.status = m_pHost->GetSerialText(IDC_SERIAL_STATUS);
+    LinkMailbox box;
+    box.mode = MailboxCommand(host);
+    box.kind = MailboxKind(host);
+    box.scope = ScopeOfWord(host.GetSerialText(IDC_SERIAL_SCOPE).View());
+    box.step = host.GetSerialText(IDC_SERIAL_STEP);
+    box.reply = host.GetSerialText(IDC_SERIAL_REPLY);
+    box.status = host.GetSerialText(IDC_SERIAL_STATUS);
     return box;
 }
+
+} // namespace
 
 void CScaleLink::StartSession()
 {
@@ -53,6 +57,7 @@ void CScaleLink::StartSession()
     m_bStopLatched = false;
     m_ending.Start();
     m_nRecordCount = 0;
+    m_nRecordIndex = 0;
     m_records.StartSession();
     // A flag left by the scale before must not take this scale's first record
     // for an answer to its request.
@@ -80,7 +85,7 @@ bool CScaleLink::OnStop(const Mailbox& box)
     if (box.step == W::Open)
         m_frames.SendClose(); // nothing joined yet: nothing to end
     else if (broadcast)
-        StartClosingPass();
+        m_broadcast.StartClosingPass();
     else
         m_frames.SendEndJoin();
     return true;
@@ -90,7 +95,7 @@ void CScaleLink::OnReply()
 {
     if (!m_pHost || !m_pEngine || !m_pWalk)
         return;
-    const Mailbox box = ReadMailbox();
+    const Mailbox box = ReadMailbox(*m_pHost);
     const bool broadcast = box.mode == TransferCommand::BroadTrans;
     if (OnLateAnswer() || OnStop(box))
         return;
@@ -108,7 +113,7 @@ void CScaleLink::OnReply()
         return;
     }
     if (broadcast) {
-        OnBroadcastReply();
+        m_broadcast.OnReply(box);
         return;
     }
     if (box.mode != TransferCommand::Trans && box.mode != TransferCommand::Recv)
@@ -132,8 +137,6 @@ void CScaleLink::OnReply()
     if (step == W::Open) {
         m_frames.SendJoin(m_pWalk->GetCurrentScaleId());
     } else if (step == W::Join) {
-        m_nRecordCount = 0;
-        m_nRecordIndex = 0;
         sending ? StartFirstSend(box) : StartFirstRequest(box);
     } else if (step == W::EndJoin) {
         OnEndJoined(!sending);
@@ -249,7 +252,7 @@ bool CScaleLink::OnRecordSent(const CString& step)
         return false;
     }
     if (m_pWalk->GetBroadcastFlag())
-        StartPass(&CScaleLink::SendStatusRequest);
+        m_broadcast.StartStatusPass();
     else
         m_frames.SendEndJoin();
     return true;
@@ -301,7 +304,7 @@ void CScaleLink::StartFirstSend(const Mailbox& box)
 void CScaleLink::EndEarly()
 {
     if (MailboxCommand(*m_pHost) == TransferCommand::BroadTrans)
-        StartClosingPass();
+        m_broadcast.StartClosingPass();
     else
         m_frames.SendEndJoin();
 }

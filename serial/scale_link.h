@@ -7,14 +7,15 @@
 //   TRANS        OPEN -> JOIN -> clear -> records (or a selection) -> ENDJOIN -> CLOSE
 //   RECV         OPEN -> JOIN -> request -> records, each acknowledged -> end of
 //                data -> REQUEST_END, pause -> ENDJOIN -> CLOSE
-//   BROAD_TRANS  OPEN -> JOIN each chosen scale -> BROAD_START each joined scale
-//                -> records to "99" -> BROAD_STATUS_REQ each -> ALL_ENDJOIN each
-//                -> CLOSE (scale settings: one frame, then ALL_RESET each)
+//   BROAD_TRANS  the broadcast session's passes (CBroadcastSession) around
+//                the records, sent to "99"
 //
 // A stop is acted on once per session (latched until the next OPEN): ENDJOIN, or
 // the broadcast's closing pass. Every wait ends: an unanswered ENDJOIN or
 // ALL_ENDJOIN and the scale's refusals close the session too. What a read
 // brings back is CReceivedRecords'; how a session ended, CSessionEnding's.
+// The sending of records and the session's close are shared with the
+// broadcast session, which the link runs for BROAD_TRANS.
 // UI thread only.
 
 #include <initializer_list>
@@ -23,8 +24,9 @@
 
 #include "platform/base/cstring.h"
 #include "protocol/data_kinds.h"
-#include "serial/broadcast_scales.h"
+#include "serial/broadcast_session.h"
 #include "serial/link_frames.h"
+#include "serial/link_mailbox.h"
 #include "serial/received_records.h"
 #include "serial/serial_host.h"
 #include "serial/serial_walk_state.h"
@@ -33,7 +35,7 @@
 
 class CSerialTransEngine;
 
-class CScaleLink {
+class CScaleLink final : private CBroadcastLink {
 public:
     CScaleLink();
 
@@ -65,15 +67,8 @@ public:
     const std::vector<int>& GetSelectedRows() const { return m_selectedRows; }
 
 private:
-    struct Mailbox {
-        std::optional<TransferCommand> mode;
-        std::optional<DataKind> kind;
-        std::optional<TransferScope> scope;
-        CString step, reply, status;
-    };
-    using IndexSender = void (CScaleLink::*)(int);
+    using Mailbox = LinkMailbox;
 
-    Mailbox ReadMailbox() const;
     // A stop asked for: ends the session once; false when none is to be acted on.
     bool OnStop(const Mailbox& box);
     // The engine's report of a late answer to a frame taken unsure: what was
@@ -81,12 +76,12 @@ private:
     bool OnLateAnswer();
     void OnSendReply(const CString& step);
     void OnRecvReply(const Mailbox& box);
-    void StartFirstSend(const Mailbox& box);
+    void StartFirstSend(const Mailbox& box) override;
     void StartFirstRequest(const Mailbox& box);
     // The acknowledgement of a clear, a record or the preset page: the next
     // record, or once the last has gone the end (ENDJOIN, or the broadcast's
     // status pass). False for any other step.
-    bool OnRecordSent(const CString& step);
+    bool OnRecordSent(const CString& step) override;
     void AfterClear(const DataKindInfo& route);
     void SendTableData(const DataKindInfo& route);
     void SendTableSelectData(const DataKindInfo& route);
@@ -95,9 +90,9 @@ private:
     // session's records had to tell on their way (a database error while one
     // was built, a record the read could not store) and boxes, in order, so
     // that none holds a scale.
-    void CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes);
+    void CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes) override;
     // The end of a session that did not go through: how, how far, which scale.
-    CString EndingText(const CString& how, bool reading) const;
+    CString EndingText(const CString& how, bool reading) const override;
     // The records the session was to send.
     int SentTotal() const;
     // ENDJOIN answered: complete, or the ending of a stop or a refusal.
@@ -118,22 +113,6 @@ private:
     // stored nor counted.
     void TakeCopy(const CString& step, std::uint8_t count, std::uint8_t number);
 
-    // ---- broadcast ---------------------------------------------------------------
-    void OnBroadcastReply();
-    // The steps of the broadcast's own frames; false for any other step.
-    bool OnBroadcastPass(const Mailbox& box);
-    void SendBroadcastJoin(int index);
-    void SendBroadStart(int index);
-    void SendStatusRequest(int index);
-    void SendAllEndJoin(int index);
-    void SendAllReset(int index);
-    // A pass over the joined scales from the first; the next one, false once
-    // the last has been served.
-    void StartPass(IndexSender send);
-    bool StepPass(IndexSender send);
-    void StartClosingPass();
-    void FinishBroadcast();
-
     CSerialHost* m_pHost = nullptr;
     CSerialTransEngine* m_pEngine = nullptr;
     const CSerialWalkState* m_pWalk = nullptr;
@@ -142,7 +121,7 @@ private:
     CLinkFrames m_frames;
     CReceivedRecords m_records;
     CSessionEnding m_ending;
-    CBroadcastScales m_broadcast;
+    CBroadcastSession m_broadcast { *this, m_frames, m_ending };
 
     // Sending.
     int m_nRecordCount = 0;

@@ -112,10 +112,12 @@ void CSerialTransEngine::RunCommand()
         ClosePort();
         break;
     case SerialAction::Frame:
-        SendFrame();
+        m_frame.TakeWhole(m_command.frameLength);
+        WriteSendCopy();
         break;
     case SerialAction::Data:
-        SendData();
+        if (m_frame.TakeData(m_command.frameLength))
+            WriteSendCopy();
         break;
     case SerialAction::None:
         break;
@@ -148,55 +150,17 @@ void CSerialTransEngine::NewGeneration()
 void CSerialTransEngine::SendJoin()
 {
     NewGeneration();
-    const std::size_t length = std::min<std::size_t>(m_transmit.size(), kJoinFrameSize);
-    m_sendCopy.assign(m_transmit.begin(), m_transmit.begin() + static_cast<std::ptrdiff_t>(length));
-    m_bSendCopyIsJoin = true;
+    m_frame.TakeJoin();
     m_replyTimer.Start();
-    m_line.Write(m_sendCopy);
+    m_line.Write(m_frame.Copy()); // a join frame is not stuffed
     m_pHost->FlashSendLamp();
-}
-
-void CSerialTransEngine::SendFrame()
-{
-    m_pieces.Reset();
-    const std::size_t length = std::min<std::size_t>(
-        m_transmit.size(), static_cast<std::size_t>(std::max(0, m_command.frameLength)));
-    m_sendCopy.assign(m_transmit.begin(), m_transmit.begin() + static_cast<std::ptrdiff_t>(length));
-    m_bSendCopyIsJoin = false;
-    WriteSendCopy();
-}
-
-void CSerialTransEngine::SendData()
-{
-    LinkFrameHeader header;
-    if (!LinkFrameHeader::Decode(m_transmit, header)) {
-        SendFrame();
-        return;
-    }
-    const std::size_t pieces = PieceCount(header.length);
-    if (pieces >= 2) {
-        m_pieces.Start(static_cast<int>(pieces));
-        SendNextChunk();
-        return;
-    }
-    SendFrame();
-}
-
-void CSerialTransEngine::SendNextChunk()
-{
-    ByteBuffer piece;
-    if (!BuildPiece(m_transmit, static_cast<std::size_t>(m_pieces.Index()), piece).ok())
-        return;
-    m_sendCopy = std::move(piece);
-    m_bSendCopyIsJoin = false;
-    WriteSendCopy();
 }
 
 void CSerialTransEngine::WriteSendCopy()
 {
     NewGeneration();
     m_replyTimer.Start();
-    m_line.Write(StuffFrame(m_sendCopy));
+    m_line.Write(StuffFrame(m_frame.Copy()));
     m_pHost->FlashSendLamp();
 }
 
@@ -253,7 +217,7 @@ void CSerialTransEngine::OnTimer(UINT_PTR id)
 void CSerialTransEngine::Report(UINT message, SerialWord status)
 {
     m_pHost->SetSerialText(IDC_SERIAL_REPLY, Text(W::Report));
-    m_transmit.clear();
+    m_frame.Release();
     m_resends.Reset();
     m_pHost->SetSerialText(IDC_SERIAL_STATUS, Text(status));
     if (HWND window = m_pHost->GetTransferWindow())
@@ -319,7 +283,7 @@ LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
         if (capture->generation != m_line.Generation() || m_answers.IsAnswered())
             continue;
         const std::optional<LinkFrame> answer = AnswerFrameOf(*capture);
-        SerialAnswerLedger::Match match = m_answers.Classify(answer ? &*answer : nullptr, m_sendCopy);
+        SerialAnswerLedger::Match match = m_answers.Classify(answer ? &*answer : nullptr, m_frame.Copy());
         // A frame sent again may be answered for each send: an answer without
         // a number waits as long for its copies, so that none is taken for
         // the next frame's.
@@ -351,14 +315,14 @@ LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
 void CSerialTransEngine::OnFrameReceived(const LineCapture& capture, bool unsure)
 {
     const std::optional<LinkFrame> answer = AnswerFrameOf(capture);
-    m_answers.Take(answer ? &*answer : nullptr, m_sendCopy, unsure);
+    m_answers.Take(answer ? &*answer : nullptr, m_frame.Copy(), unsure);
     const bool broadcast = m_pWalk && m_pWalk->GetBroadcastFlag() != 0;
     m_replyTimer.Kill();
     if (capture.join) {
         CheckJoinReply(capture.bytes, broadcast);
         return;
     }
-    if (m_bSendCopyIsJoin) {
+    if (m_frame.IsJoin()) {
         // Only a join reply answers the join frame.
         KeepWaiting();
         return;
@@ -377,11 +341,11 @@ void CSerialTransEngine::OnFrameReceived(const LineCapture& capture, bool unsure
 
 void CSerialTransEngine::CheckJoinReply(const ByteBuffer& reply, bool broadcast)
 {
-    if (!m_bSendCopyIsJoin) {
+    if (!m_frame.IsJoin()) {
         KeepWaiting();
         return;
     }
-    const JoinCheck check = ::CheckJoinReply(m_sendCopy, reply);
+    const JoinCheck check = ::CheckJoinReply(m_frame.Copy(), reply);
     if (check == JoinCheck::Accepted) {
         Report(WM_SERIAL_SESSION_END, W::Ok);
         return;
@@ -397,7 +361,7 @@ void CSerialTransEngine::CheckJoinReply(const ByteBuffer& reply, bool broadcast)
 std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& capture) const
 {
     LinkFrame frame;
-    if (capture.join || m_bSendCopyIsJoin || !ParseLinkFrame(UnstuffFrame(capture.bytes), frame).ok())
+    if (capture.join || m_frame.IsJoin() || !ParseLinkFrame(UnstuffFrame(capture.bytes), frame).ok())
         return std::nullopt;
     const auto command = static_cast<ScaleCommand>(frame.header.command);
     if (command != ScaleCommand::Ack && command != ScaleCommand::Nak
@@ -428,7 +392,7 @@ bool CSerialTransEngine::OnLateAnswer(const LineCapture& capture)
         return false;
     m_replyTimer.Kill();
     KillTimer(kSettleTimer);
-    m_answers.Take(nullptr, m_sendCopy, false);
+    m_answers.Take(nullptr, m_frame.Copy(), false);
     m_bAwaitingData = false;
     m_answers.SetLateEnd(
         word ? SerialAnswerLedger::LateEnd::Refused : SerialAnswerLedger::LateEnd::Unmatched);
@@ -454,10 +418,10 @@ void CSerialTransEngine::TakeHeld()
 
 void CSerialTransEngine::OnAcknowledged()
 {
-    if (m_pieces.HasNext()) {
-        m_pieces.Advance();
+    if (m_frame.HasNextPiece()) {
         m_resends.Reset();
-        SendNextChunk();
+        if (m_frame.TakeNextPiece())
+            WriteSendCopy();
         return;
     }
     Report(WM_SERIAL_SESSION_END, W::Ok);

@@ -25,10 +25,10 @@
 #include "protocol/data_kinds.h"
 #include "protocol/link_frame.h"
 #include "protocol/serial_words.h"
+#include "serial/frame_in_flight.h"
 #include "serial/serial_answer_ledger.h"
 #include "serial/serial_line.h"
 #include "serial/serial_reply_timer.h"
-#include "serial/serial_steps.h"
 #include "transfer/resend_guard.h"
 
 class CSerialHost;
@@ -59,7 +59,7 @@ public:
 
     // The frame the next command sends (whole, unstuffed), as the scale link
     // builds it.
-    void SetTransmitFrame(ByteBuffer frame) { m_transmit = std::move(frame); }
+    void SetTransmitFrame(ByteBuffer frame) { m_frame.Set(std::move(frame)); }
     // The last reply frame, unstuffed (header, payload and sum).
     const ByteBuffer& GetReceivedFrame() const { return m_received; }
     void ClearReceivedFrame() { m_received.clear(); }
@@ -100,9 +100,7 @@ private:
 
     void OpenPort(bool broadcast);
     void SendJoin();
-    void SendFrame();
-    void SendData();
-    void SendNextChunk();
+    // The copy taken of the frame in flight goes, under the reply timer.
     void WriteSendCopy();
     void ClosePort();
     void NewGeneration();
@@ -143,10 +141,7 @@ private:
     ResendGuard m_resends { kSerialResendLimit };
     int m_nSessionResends = 0;
     SerialAnswerLedger m_answers;
-    SerialPieces m_pieces;
-    ByteBuffer m_transmit;
-    ByteBuffer m_sendCopy; // the frame or piece last written, unstuffed
-    bool m_bSendCopyIsJoin = false;
+    CFrameInFlight m_frame;
     ByteBuffer m_received;
     int m_nRequestAcknowledged = 0;
     // After a request's ACK: the scale's records are awaited under the timer,
