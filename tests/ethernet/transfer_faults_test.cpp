@@ -460,12 +460,8 @@ TEST_F(TransferJobsTest, WholeSendsStopAtTheTablesCapsAndTextRowsGoAsTextRecords
         std::vector<std::vector<CString>> rows;
         for (int i = 1; i <= c.rows; ++i)
             rows.push_back({ "List", CString::Formatted("%d", i), "first", "NULL", "third" });
-        m_host.SetRows(rows);
         ScaleMemory memory;
-        TcpScale scale;
-        ASSERT_TRUE(scale.Start(memory.Script()));
-        ASSERT_TRUE(Start(TransferCommand::Trans, c.kind, TransferScope::All, { &scale }));
-        ASSERT_TRUE(WaitForEnd(std::chrono::milliseconds(20000)));
+        ASSERT_TRUE(SendWhole(c.kind, rows, memory, std::chrono::milliseconds(20000)));
         const auto table = memory.Table(c.table);
         ASSERT_EQ(table.size(), c.sent);
         // number, then the non-empty cells joined by CR LF
@@ -483,16 +479,12 @@ TEST_F(TransferJobsTest, DefaultValuesSendTheStoredItemRowAndKoreanJobsSpeakKore
         "INSERT INTO [Item]([item_num], [item_name], [unitprice], [mg_id]) VALUES('7', 'Stored', '777', "
         "'kim')");
     m_host.itemDbPath = m_dbPath;
-    m_host.SetRows({ ItemRow(7, "Grid", 1) });
     // Without the default values the grid's row goes.
     for (const int defaults : { 1, 0 }) {
         SCOPED_TRACE(defaults);
         m_host.defaultValues = defaults;
         ScaleMemory memory;
-        TcpScale scale;
-        ASSERT_TRUE(scale.Start(memory.Script()));
-        ASSERT_TRUE(Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, { &scale }));
-        ASSERT_TRUE(WaitForEnd());
+        ASSERT_TRUE(SendWhole(DataKind::Item, { ItemRow(7, "Grid", 1) }, memory));
         PluRecord record;
         ASSERT_TRUE(PluRecord::Decode(std::span(memory.Table(kPlu).at(7)).subspan(2), record));
         EXPECT_EQ(record.itemName, defaults ? "Stored" : "Grid");

@@ -72,6 +72,21 @@ protected:
     {
         return PumpUntil([&] { return m_host.jobs->JobCount() == 0; }, deadline);
     }
+    // Sends rows of kind, the whole table, to one scale of memory, and waits
+    // for the job's end.
+    ::testing::AssertionResult SendWhole(DataKind kind, const std::vector<std::vector<CString>>& rows,
+        ScaleMemory& memory, std::chrono::milliseconds deadline = std::chrono::milliseconds(8000))
+    {
+        m_host.SetRows(rows);
+        TcpScale scale;
+        if (!scale.Start(memory.Script()))
+            return ::testing::AssertionFailure() << "the scale did not start";
+        if (!Start(TransferCommand::Trans, kind, TransferScope::All, { &scale }))
+            return ::testing::AssertionFailure() << "the send did not start";
+        if (!WaitForEnd(deadline))
+            return ::testing::AssertionFailure() << "the send did not end";
+        return ::testing::AssertionSuccess();
+    }
     std::vector<CString> Texts() const
     {
         std::vector<CString> out;

@@ -323,12 +323,8 @@ TEST_F(TransferJobsTest, ASendOverTheKindsCapSaysWhatTheScaleTakes)
         std::vector<std::vector<CString>> rows;
         for (int n = 1; n <= c.rows; ++n)
             rows.push_back(c.kind == DataKind::Item ? NumberRow(20, n) : TextRow(n));
-        m_host.SetRows(rows);
         ScaleMemory memory;
-        TcpScale scale;
-        ASSERT_TRUE(scale.Start(memory.Script()));
-        ASSERT_TRUE(Start(TransferCommand::Trans, c.kind, TransferScope::All, { &scale }));
-        ASSERT_TRUE(WaitForEnd(std::chrono::milliseconds(60000)));
+        ASSERT_TRUE(SendWhole(c.kind, rows, memory, std::chrono::milliseconds(60000)));
         EXPECT_EQ(Texts(), std::vector<CString> { *c.ending ? c.ending : "Trans Complete" });
         EXPECT_EQ(static_cast<int>(memory.RecordsReceived()), std::min(c.rows, KindInfo(c.kind).cap));
     }
