@@ -542,6 +542,7 @@ TEST_F(ReservationListTest, ListsTheManagersRowsOrEveryRowForTheAdministrator)
             "wait#&",
         }));
     Load("vexo");
+    EXPECT_EQ(List().GetColumnCount(), 1); // loaded again under the one column
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[2],
         "R_Num=2#R_period=Day#manager=lee#Time=000000800#R_kind= "

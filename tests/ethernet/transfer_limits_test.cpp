@@ -357,35 +357,61 @@ TEST_F(TransferJobsTest, ALateAnswerAndTheAnswerToItsResendStoreEachRecordOnce)
     }
 }
 
-TEST_F(TransferJobsTest, AWholeReadTheScaleStartsOverStoresEachRecordOnce)
-{
-    // The scale keeps silent after the third record; the PC's acknowledgement
-    // goes again, and the scale sends the whole read again from its first
-    // record: three copies, none stored.
+// A scale of the records "One", "Two" and "Three" that keeps silent after the
+// third record of a whole read; the PC's acknowledgement goes again, and the
+// scale starts the read over: whole, or its first record alone, after which
+// it is silent.
+struct StartingOverScale {
+    bool Start(bool whole)
+    {
+        const char* names[] = { "One", "Two", "Three" };
+        for (int n = 1; n <= 3; ++n)
+            memory.Put(kPlu, static_cast<std::uint32_t>(n), PluPayload(n, names[n - 1], n));
+        return scale.Start([this, whole](const TcpPacket& p, std::size_t index) {
+            if (index == 0)
+                request = p;
+            if (index == 3 || (index > 4 && !whole))
+                return TcpReply::Silence();
+            if (index != 4)
+                return memory.Answer(p);
+            TcpReply over = memory.Answer(request);
+            if (!whole)
+                over.writes.resize(2);
+            over.writes.erase(over.writes.begin()); // no acknowledgement of its own
+            return over;
+        });
+    }
     ScaleMemory memory;
-    const char* names[] = { "One", "Two", "Three" };
-    for (int n = 1; n <= 3; ++n)
-        memory.Put(kPlu, static_cast<std::uint32_t>(n), PluPayload(n, names[n - 1], n));
     TcpPacket request;
     TcpScale scale;
-    ASSERT_TRUE(scale.Start([&](const TcpPacket& p, std::size_t index) {
-        if (index == 0)
-            request = p;
-        if (index == 3)
-            return TcpReply::Silence();
-        if (index != 4)
-            return memory.Answer(p);
-        TcpReply over = memory.Answer(request);
-        over.writes.erase(over.writes.begin()); // no acknowledgement of its own
-        return over;
-    }));
-    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &scale }));
+};
+
+TEST_F(TransferJobsTest, AWholeReadTheScaleStartsOverStoresEachRecordOnce)
+{
+    // Three copies, none stored.
+    StartingOverScale over;
+    ASSERT_TRUE(over.Start(true));
+    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &over.scale }));
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"),
         (std::vector<std::string> { "One", "Two", "Three" }));
     EXPECT_EQ(Texts(),
         std::vector<CString> {
             "Trans Complete, " + StoredText(3) + "; 3 copies the scale sent again were not stored." });
+}
+
+// The first record again, held as a possible copy, is a line of its own when
+// the read ends with "3 times out".
+TEST_F(TransferJobsTest, ARecordHeldAsAPossibleCopyIsStoredWhenTheReadTimesOut)
+{
+    StartingOverScale over;
+    ASSERT_TRUE(over.Start(false));
+    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &over.scale }));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"),
+        (std::vector<std::string> { "One", "One", "Two", "Three" }));
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().back(), Stored(over.scale, "No answer", 4));
 }
 
 TEST_F(TransferJobsTest, DefaultValuesReadTheAdministratorsItemOfAnyManagerAndElseTheGrid)
