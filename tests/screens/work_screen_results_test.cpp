@@ -320,7 +320,9 @@ TEST_F(WorkScreenResultsTest, DbSumMovesTheShownRowsIntoANewSummaryUnderTheUsers
     EXPECT_EQ(Column(summary, "SELECT [day], [print_cnt], [mg_id] FROM [TotalDayResult] ORDER BY [ID]"),
         (std::vector<CString> { "y13kim", "it's3kim" }));
     EXPECT_EQ(Column(m_db, "SELECT [day] FROM [TotalDayResult]"), std::vector<CString> { "y2" });
-    EXPECT_EQ(Grid().GetRowCount(), 2);
+    // The titles and the empty trailing row are left.
+    ASSERT_EQ(Grid().GetRowCount(), 2);
+    EXPECT_EQ(RowTexts(1), std::vector<CString>(static_cast<std::size_t>(Grid().GetColumnCount() - 1)));
     // The summary's own keys: a second sum appends behind the first.
     MessageBoxScript::Reset();
     AddTotals(m_db, "TotalDayResult", { { "y3", "kim" } });
