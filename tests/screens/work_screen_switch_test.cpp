@@ -337,6 +337,23 @@ TEST_F(WorkScreenSwitchTest, AHintDuringALoadIsDroppedAndOtherHintsOnlyMoveTheMa
     EXPECT_EQ(m_screen->Context().Hint(), 42);
 }
 
+// The scale screens drop the left pane's choices from their hint on, until
+// the scale register's load ends.
+TEST_F(WorkScreenSwitchTest, TheScaleScreensLockFromTheirHint)
+{
+    const CString db = MakeItemDatabase();
+    for (const auto& [hint, query] : { std::pair { Screen::ScaleInfo, "Scale_Info_Read" },
+             std::pair { Screen::ScaleRootInfo, "Scale_Root_Info_Read" },
+             std::pair { Screen::ScaleReg, "Scale_Reg_Read" } }) {
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_NAME, query);
+        MailboxProbe::SetText(LeftPane()->Mailbox(), IDC_MAILBOX_TEXT, "vexo");
+        CString path = db;
+        LeftPane()->SendHint(hint, &path);
+        EXPECT_TRUE(Locked()) << query;
+        ASSERT_TRUE(WaitForLoad()) << query;
+    }
+}
+
 TEST_F(WorkScreenSwitchTest, ACommandNeverActsOnARowClickedOnAnotherScreen)
 {
     const CString db = MakeItemDatabase();
