@@ -333,6 +333,14 @@ TEST_F(UserLabelViewTest, FontSizesLinesAndBarcodeFormsSizeTheField)
     EXPECT_EQ(m_designer->GetFieldRect(kAdvertisement).Height(), 60);
     Choose(IDC_UL_ADVERTISEMENT_LINES, 0);
     EXPECT_EQ(m_designer->GetFieldRect(kAdvertisement), FieldHomeRect(kAdvertisement, 600));
+    DragField(kFieldIngredient, CPoint(60, 100));
+    ASSERT_TRUE(Shown(IDC_UL_INGREDIENT_LINES) && !Shown(IDC_UL_ADVERTISEMENT_LINES));
+    // The ingredient takes 0 to 10 lines.
+    auto* ingredientLines = dynamic_cast<CComboBox*>(m_designer->GetDlgItem(IDC_UL_INGREDIENT_LINES));
+    ASSERT_NE(ingredientLines, nullptr);
+    EXPECT_EQ(ingredientLines->GetCount(), 11);
+    Choose(IDC_UL_INGREDIENT_LINES, 0);
+    EXPECT_EQ(m_designer->GetFieldRect(kFieldIngredient), FieldHomeRect(kFieldIngredient, 600));
 
     DragField(kFieldBarcode, CPoint(60, 70));
     ASSERT_TRUE(Shown(IDC_UL_BARCODE_FORM) && Shown(IDC_UL_BARCODE_LENGTH)
