@@ -180,9 +180,16 @@ TEST_F(WorkScreenUsersTest, AManagerDatabaseGoneIsNamedAndTheScreenStaysUsable)
     // Each step's wait for the load fails while the lock stays.
     Register("lee", "p", "p");
     MessageBoxScript::PushAnswer(IDYES);
+    // The left pane's choices are dropped while the delete's failure is told.
+    bool lockedInBox = false;
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] {
+        lockedInBox = Locked();
+        return true;
+    });
     Delete(1);
     const CString gone = "Could not find file 'C:\\Windows\\system\\Manager\\Manager.mdb'.";
     EXPECT_EQ(Boxes(), (std::vector<CString> { gone, "Delete the selected user id?", gone }));
+    EXPECT_TRUE(lockedInBox);
     // The manager whose delete never ran is still listed.
     EXPECT_EQ(Listed(), (std::vector<CString> { "vexo", "kim" }));
 }
