@@ -226,6 +226,23 @@ TEST_F(TransferStatusTest, AScaleNotReachedIsNamedAndNotSentTo)
     EXPECT_EQ(memory.Table(kPlu).size(), 1u);
 }
 
+// The window's Stop ends a read that waits on a silent scale at once, not at
+// its reply timer.
+TEST_F(TransferStatusTest, StopEndsAWaitingReadAtOnce)
+{
+    m_host.jobs->SetTimings({ 600000, 2000, 1000 });
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([](const TcpPacket&, std::size_t index) {
+        return index == 0 ? TcpReply::Ack() : TcpReply::Silence(); // the request taken, no record comes
+    }));
+    m_status.BeginTransfer();
+    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &scale }));
+    ASSERT_TRUE(PumpUntil([&] { return scale.Received().size() == 1; }));
+    ASSERT_TRUE(ClickButton(m_status, IDC_ETH_STOP));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Texts(), std::vector<CString> { Stored(scale, "Trans Stopped", 0) });
+}
+
 // Stop pressed while the scale is silent: nothing more is sent, the record in
 // flight is awaited as long as it would be before "3 times out", and the
 // ending says it went unanswered.
