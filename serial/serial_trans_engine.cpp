@@ -263,7 +263,6 @@ void CSerialTransEngine::OnReplyTimeout()
         return;
     }
     m_replyTimer.Kill();
-    m_resends.Reset();
     Report(WM_SERIAL_SESSION_ERROR, broadcast ? W::BroadThreeTimeError : W::TimeOut);
 }
 

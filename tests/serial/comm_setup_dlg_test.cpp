@@ -112,6 +112,7 @@ TEST_F(CommSetupTest, SelectRemoveAndAllSelectEditTheChosenList)
     EXPECT_TRUE(m_screen.m_settings.GetChosen().empty());
     DlgItem<CListBox>(m_dialog, IDC_COMM_ALL_LIST).SetCurSel(1);
     Send(IDC_COMM_SELECT);
+    EXPECT_EQ(DlgItem<CListBox>(m_dialog, IDC_COMM_ALL_LIST).GetCurSel(), 1); // not filled again
     DlgItem<CListBox>(m_dialog, IDC_COMM_ALL_LIST).SetCurSel(0);
     Send(IDC_COMM_SELECT);
     EXPECT_EQ(m_screen.m_settings.GetChosen(),
@@ -192,9 +193,15 @@ TEST_F(CommSetupTest, NetworkSettingsModeAllowsOneChosenScale)
     EXPECT_EQ(m_boxes.Records()[0].text, "One Select Scale(Scale info2)");
     EXPECT_FALSE(TempDataRoot::Exists(m_root.Native(kSettingsFile)));
     EXPECT_TRUE(m_dialog.GetStyle() & WS_VISIBLE);
-    m_dialog.SetMode("Scale_Info");
+    m_screen.m_settings.SetChosen({ m_screen.m_settings.GetRegistered()[0] });
     Send(IDOK);
     EXPECT_TRUE(TempDataRoot::Exists(m_root.Native(kSettingsFile)));
+    EXPECT_FALSE(m_dialog.GetStyle() & WS_VISIBLE);
+    m_dialog.ShowWindow(SW_SHOW);
+    m_dialog.SetMode("Scale_Info");
+    m_screen.m_settings.SetChosen(m_screen.m_settings.GetRegistered());
+    Send(IDOK);
+    EXPECT_EQ(m_boxes.Records().size(), 1u);
     EXPECT_FALSE(m_dialog.GetStyle() & WS_VISIBLE);
     m_dialog.ShowWindow(SW_SHOW);
     Send(IDCANCEL);
@@ -345,11 +352,17 @@ TEST_F(CommSetupTest, EscapePutsBackTheModeTheDialogOpenedWith)
     m_dialog.Open();
     Send(IDCANCEL);
     EXPECT_TRUE(m_screen.m_modes.empty());
-    // Switched to Ethernet, then Escape: Serial and its scales again.
+    // Switched to Ethernet and COM6, then Escape: Serial, COM3 and the scales again.
+    DlgItem<CComboBox>(m_dialog, IDC_COMM_PORT).SetCurSel(2);
+    Send(IDC_COMM_PORT, CBN_SELCHANGE);
     m_dialog.Open();
     DlgItem<CComboBox>(m_dialog, IDC_COMM_MODE).SetCurSel(0);
     Send(IDC_COMM_MODE, CBN_SELCHANGE);
+    DlgItem<CComboBox>(m_dialog, IDC_COMM_PORT).SetCurSel(5);
+    Send(IDC_COMM_PORT, CBN_SELCHANGE);
     Send(IDCANCEL);
+    EXPECT_EQ(m_screen.m_comPort, 3);
+    EXPECT_EQ(m_screen.m_settings.GetPort(), 2);
     EXPECT_EQ(m_screen.m_modes, (std::vector<int> { 1, 2 }));
     EXPECT_EQ(m_screen.m_settings.ModeText(), "Serial");
     EXPECT_EQ(m_screen.m_settings.GetChosen(), std::vector<CString> { "Scale name = B, IP=10.0.0.2" });
