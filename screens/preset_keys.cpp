@@ -282,9 +282,11 @@ void CPresetKeys::UpdatePresetKey(int keyIndex, int keyNumber)
             if (digits != -1 && numbers != -1) {
                 CString text;
                 key.GetWindowText(text);
-                m_data.TableBridge().SavePresets(
-                    DbRequest::PresetUpdate, m_data.ItemDbPath(), keyNumber, text);
-                key.SetModify(FALSE);
+                // A key the store refused keeps its change: leaving it again
+                // tries again.
+                if (m_data.TableBridge().SavePresets(
+                        DbRequest::PresetUpdate, m_data.ItemDbPath(), keyNumber, text))
+                    key.SetModify(FALSE);
             }
         }
         TakeComboPage();

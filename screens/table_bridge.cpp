@@ -605,10 +605,10 @@ void CTableBridge::DeleteRows(DbRequest request, CString databasePath, int row, 
         AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
 }
 
-void CTableBridge::SavePresets(DbRequest request, CString databasePath, int keyNumber, CString text)
+bool CTableBridge::SavePresets(DbRequest request, CString databasePath, int keyNumber, CString text)
 {
     if (keyNumber < 1 || keyNumber > 60)
-        return;
+        return true;
     const CString id = m_presetKeys.GetKeyId(keyNumber);
     CString sql;
     if (id.IsEmpty()) {
@@ -621,18 +621,21 @@ void CTableBridge::SavePresets(DbRequest request, CString databasePath, int keyN
             kPresetPage, m_presetKeys.GetPage(), kPresetKey, keyNumber, kPresetText, SqlLiteral(text), id);
     } else {
         AfxMessageBox(kNoKeyText, MB_OK);
-        return;
+        return true;
     }
     m_data.ItemWorker().Note(request, sql);
     if (!OpenForWrite(databasePath))
-        return;
+        return true;
     CItemDbWorker& worker = m_data.ItemWorker();
     std::vector<long> changed;
     CString error;
     const BOOL stored = worker.ExecuteAll({ sql }, changed, error);
     worker.CloseDatabase();
-    if (!stored)
+    if (!stored) {
         AfxMessageBox(error, MB_OK | MB_ICONSTOP);
-    else if (changed.front() == 0) // the key's row, removed by another program
+        return false;
+    }
+    if (changed.front() == 0) // the key's row, removed by another program
         AfxMessageBox(kRowGoneText, MB_OK | MB_ICONSTOP);
+    return true;
 }

@@ -124,7 +124,8 @@ public:
     void ShowStoredCell(CString databasePath, int row, int column, DataKind kind);
     void DeleteRows(DbRequest request, CString databasePath, int row, DataKind kind);
     // The key's text under request (a new key's under PresetUpdateInsert).
-    void SavePresets(DbRequest request, CString databasePath, int keyNumber, CString text);
+    // False when the store refused the statement: the change is still to make.
+    [[nodiscard]] bool SavePresets(DbRequest request, CString databasePath, int keyNumber, CString text);
     // The database column of an edited grid column, "" when none.
     [[nodiscard]] CString ColumnNameFor(int column, DataKind kind);
     // Opens databasePath on the item worker for a write. Refused (FALSE, the

@@ -224,3 +224,23 @@ TEST_F(WorkScreenPresetTest, TheSheetFrameRingsTheTenKeysOfTheLastRowOnly)
 }
 
 } // namespace
+
+// A key the store refuses (a full disk) says why and keeps its change: the
+// next time it is left, it is stored, once.
+TEST_F(WorkScreenPresetTest, AKeyRefusedByAFullDiskIsStoredWhenLeftAgain)
+{
+    Open();
+    MessageBoxScript::Reset();
+    Type(4, "12");
+    CDaoDatabase::TEST_InjectFault(DaoFault::DiskFull);
+    Leave(5);
+    CDaoDatabase::TEST_InjectFault(DaoFault::None);
+    ASSERT_EQ(m_boxes.Records().size(), 1u);
+    EXPECT_EQ(m_boxes.Records()[0].text, "Not enough space on disk.");
+    EXPECT_EQ(Rows(), std::vector<CString> {});
+    EXPECT_EQ(KeyText(4), "12");
+    Leave(4);
+    Leave(6);
+    EXPECT_EQ(Rows(), std::vector<CString> { "1|1|5|12|vexo" });
+    EXPECT_EQ(m_boxes.Records().size(), 1u);
+}
