@@ -461,15 +461,18 @@ TEST_F(ServerRobustnessTest, ALockedStoreAnswersNothingAndIsBoxedOnce)
         DbLockHolder holder;
         ASSERT_TRUE(holder.Hold(m_root.Native(kServerDatabase)));
         const std::size_t boxes = m_boxes.Records().size();
+        const std::size_t replies = client->ReplyCount();
         ASSERT_TRUE(client->Send(DataRequest(0, 77)));
         ASSERT_TRUE(client->Send(DataRequest(0, 77)));
         ASSERT_TRUE(PumpUntil([&] { return m_boxes.Records().size() > boxes; }, std::chrono::seconds(10)));
         ASSERT_TRUE(stranger.Send(DataRequest(0, 77)));
         ASSERT_TRUE(PumpUntil([&] { return m_boxes.Records().back().text == "Unregistered Scale Request."; },
             std::chrono::seconds(10)));
+        // Counted before the release: a request the server reads only after
+        // it is served then.
+        EXPECT_EQ(client->ReplyCount(), replies) << "no reply during the lock";
         holder.Release();
-        EXPECT_EQ(client->ReplyCount(), round - 1) << "no reply during the lock";
-        ASSERT_TRUE(Exchange(*client, DataRequest(0, 77), round));
+        ASSERT_TRUE(Exchange(*client, DataRequest(0, 77), replies + 1));
         EXPECT_EQ(client->Replies().back()[6], 1) << "found";
         const auto records = m_boxes.Records();
         ASSERT_EQ(records.size(), boxes + 2);
