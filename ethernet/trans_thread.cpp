@@ -500,7 +500,7 @@ void CTransThread::StartJob()
     case S::SelectScaleRootInformation:
         m_step = *first;
         m_tally.recordsSent = 1;
-        Send(*first, RecordPacket(order, 0, m_tools->database));
+        Send(*first, RecordPacket(order, 0).packet); // a settings row is never read from a store
         return;
     case S::ResultAllClear:
         Send(*first, EncodeClear(TableCode::TotalResult));
@@ -623,9 +623,17 @@ void CTransThread::SendNextRecord()
         SendTaskReset();
         return;
     }
-    const std::size_t index = m_tally.recordsSent++;
+    RecordPacketBuilt record = RecordPacket(m_job.Order(), m_tally.recordsSent);
+    if (!record.unreadable.IsEmpty()) {
+        // A record that cannot be built is not sent: the job ends as after a
+        // refusal, saying why.
+        m_tally.refusal = record.unreadable;
+        SendTaskReset();
+        return;
+    }
+    ++m_tally.recordsSent;
     m_pOwnerView->ShowTransferProgress(CString::Formatted("%d", static_cast<int>(m_tally.recordsSent)));
-    Send(m_step, RecordPacket(m_job.Order(), index, m_tools->database));
+    Send(m_step, std::move(record.packet));
 }
 
 void CTransThread::SendTaskReset()

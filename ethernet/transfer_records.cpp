@@ -1,11 +1,10 @@
 #include "ethernet/transfer_records.h"
 
-#include "db/general_dao_helper.h"
-#include "db/record_sql.h"
-#include "db/store_paths.h"
-#include "platform/base/exception.h"
+#include <optional>
+
 #include "protocol/scale_packet.h"
 #include "protocol/scale_records.h"
+#include "transfer/stored_item.h"
 
 namespace {
 
@@ -21,38 +20,29 @@ RecordRow JobRow(const TransferOrder& order, std::size_t index)
     return cells;
 }
 
-// The item's cells from the grid, or, with default values, from the stored item.
-RecordRow ItemCells(const TransferOrder& order, std::size_t index, CGeneralDaoHelper& db)
+// The item's cells from the grid, or, with default values, from its stored row
+// (none stored: the grid's). Nothing, with the engine's text in error, when
+// the stored row cannot be read.
+std::optional<RecordRow> ItemCells(const TransferOrder& order, std::size_t index, CString& error)
 {
     RecordRow cells = JobRow(order, index);
     if (!order.rows || !order.rows->defaultValues)
         return cells;
-    const std::string& user = order.rows->userId;
-    const std::string sql = StoredItemSql(user, cells[1], user == kAdministratorId);
-    CString stored;
-    try {
-        db.OpenDatabase(order.rows->itemDbPath);
-        stored = db.GetRecordAt(CString(sql), 0);
-        db.CloseDatabase();
-    } catch (CException* e) {
-        ExceptionPtr owned(e);
-        stored = kDbNoRows;
+    StoredItem stored = ReadStoredItem(*order.rows, cells[1]);
+    switch (stored.read) {
+    case StoredItem::Read::Failed:
+        error = stored.error;
+        return std::nullopt;
+    case StoredItem::Read::Row:
+        return std::move(stored.row);
+    case StoredItem::Read::NoRow:
+        break;
     }
-    if (stored != kDbNoRows && !stored.IsEmpty())
-        cells = PluRowFromStoredItem(stored.View());
     return cells;
 }
 
-} // namespace
-
-std::size_t OrderRecordCount(const TransferOrder& order)
-{
-    if (order.kind == DataKind::Preset)
-        return 1; // the page
-    return order.rows ? order.rows->rows.size() : 0;
-}
-
-ByteBuffer RecordPacket(const TransferOrder& order, std::size_t index, CGeneralDaoHelper& db)
+// The packet of a record of any kind but items.
+ByteBuffer TablePacket(const TransferOrder& order, std::size_t index)
 {
     const DataKindInfo& kind = KindInfo(order.kind);
     switch (order.kind) {
@@ -68,10 +58,27 @@ ByteBuffer RecordPacket(const TransferOrder& order, std::size_t index, CGeneralD
     }
     case DataKind::UserLabel:
         return EncodePacket(ScaleCommand::Record, BuildUserLabelRecord(JobRow(order, index)).Encode());
-    case DataKind::Item:
-        return EncodePacket(ScaleCommand::Record, BuildPluRecord(ItemCells(order, index, db)).Payload());
     default:
         return EncodePacket(ScaleCommand::Record,
             BuildTextRecord(kind.table, JobRow(order, index), RecordCarriage::Tcp).Encode());
     }
+}
+
+} // namespace
+
+std::size_t OrderRecordCount(const TransferOrder& order)
+{
+    if (order.kind == DataKind::Preset)
+        return 1; // the page
+    return order.rows ? order.rows->rows.size() : 0;
+}
+
+RecordPacketBuilt RecordPacket(const TransferOrder& order, std::size_t index)
+{
+    RecordPacketBuilt built;
+    if (order.kind != DataKind::Item)
+        built.packet = TablePacket(order, index);
+    else if (const std::optional<RecordRow> cells = ItemCells(order, index, built.unreadable))
+        built.packet = EncodePacket(ScaleCommand::Record, BuildPluRecord(*cells).Payload());
+    return built;
 }

@@ -20,7 +20,8 @@ struct TransferTally {
     int refused = 0; // received records the database refused
     int cutLines = 0; // received text lines stored cut to their column
     int droppedCopies = 0; // records the scale sent again, not stored
-    CString refusal; // the scale's refusal that the closing reset follows
+    CString
+        refusal; // the scale's refusal (or why a record could not be built) that the closing reset follows
     bool certainOnly = false; // the answers could not be matched: recordsAcked is the certain count
     bool countKnown = true; // false: not even a certain count can be given
     bool unanswered = false; // a Stop's record in flight got no answer by its deadline

@@ -1,15 +1,13 @@
 #include "serial/link_frames.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "db/record_sql.h"
-#include "db/store_paths.h"
-#include "platform/base/exception.h"
 #include "resources/calvorn_ids.h"
 #include "serial/serial_host.h"
 #include "serial/serial_trans_engine.h"
-#include "transfer/received_record_store.h"
+#include "transfer/stored_item.h"
 
 using W = SerialWord;
 
@@ -124,38 +122,34 @@ RecordRow CLinkFrames::RowAt(int index) const
     return rows[static_cast<std::size_t>(index)];
 }
 
-PluRecord CLinkFrames::BuildPluRecord(int index)
+std::optional<PluRecord> CLinkFrames::BuildPluRecord(int index, CString& error) const
 {
     const RecordRow row = RowAt(index);
     if (!Rows().defaultValues)
         return ::BuildPluRecord(row);
-    const std::string& mgId = Rows().userId;
     const std::string itemNum(Cell(row, 1));
-    const std::string sql = StoredItemSql(mgId, itemNum, mgId == kAdministratorId);
-    CString text = "FALSE";
-    try {
-        CReceivedRecordStore items;
-        items.OpenDatabase(Rows().itemDbPath);
-        text = items.GetRecordAt(sql.c_str(), 0);
-        items.CloseDatabase();
-    } catch (CException* e) {
-        ExceptionPtr hold(e);
-        if (m_readError.IsEmpty())
-            m_readError = e->GetErrorText();
+    StoredItem stored = ReadStoredItem(Rows(), itemNum);
+    switch (stored.read) {
+    case StoredItem::Read::Failed:
+        error = stored.error;
+        return std::nullopt;
+    case StoredItem::Read::Row:
+        return ::BuildPluRecord(stored.row);
+    case StoredItem::Read::NoRow:
+        break;
     }
-    if (text == "FALSE" || text.IsEmpty()) {
-        // No stored row: the record keeps the grid's item number only.
-        RecordRow numberOnly { "", itemNum };
-        return ::BuildPluRecord(numberOnly);
-    }
-    return ::BuildPluRecord(PluRowFromStoredItem(text.GetString()));
+    // No stored row: the record keeps the grid's item number only.
+    return ::BuildPluRecord(RecordRow { "", itemNum });
 }
 
-ByteBuffer CLinkFrames::RecordPayload(const DataKindInfo& route, int index)
+std::optional<ByteBuffer> CLinkFrames::RecordPayload(
+    const DataKindInfo& route, int index, CString& error) const
 {
     switch (route.table) {
     case TableCode::Plu:
-        return BuildPluRecord(index).Payload();
+        if (const std::optional<PluRecord> record = BuildPluRecord(index, error))
+            return record->Payload();
+        return std::nullopt;
     case TableCode::UserLabel:
         return ::BuildUserLabelRecord(RowAt(index)).Encode();
     default:
@@ -168,14 +162,20 @@ void CLinkFrames::SendTableClear(const DataKindInfo& route)
     SendClear(*route.serialClear, route.table, route.clearSecond, route.clearRestartsSequence);
 }
 
-void CLinkFrames::SendTableData(const DataKindInfo& route, int index, int progress)
+CString CLinkFrames::SendTableData(const DataKindInfo& route, int index, int progress)
 {
-    SendRecord(*route.serialData, RecordPayload(route, index), progress);
+    CString error;
+    if (const std::optional<ByteBuffer> payload = RecordPayload(route, index, error))
+        SendRecord(*route.serialData, *payload, progress);
+    return error;
 }
 
-void CLinkFrames::SendTableSelectData(const DataKindInfo& route, int index)
+CString CLinkFrames::SendTableSelectData(const DataKindInfo& route, int index)
 {
-    SendRecord(*route.serialSelectData, RecordPayload(route, index), index);
+    CString error;
+    if (const std::optional<ByteBuffer> payload = RecordPayload(route, index, error))
+        SendRecord(*route.serialSelectData, *payload, index);
+    return error;
 }
 
 void CLinkFrames::SendPresetData()

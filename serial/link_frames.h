@@ -7,6 +7,7 @@
 // only.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -47,9 +48,11 @@ public:
     const TransferRows& Rows() const;
     void SendTableClear(const DataKindInfo& route);
     // Record index of the order (0 the first) as the route's data step;
-    // progress: the record's position as the progress edit shows it.
-    void SendTableData(const DataKindInfo& route, int index, int progress);
-    void SendTableSelectData(const DataKindInfo& route, int index);
+    // progress: the record's position as the progress edit shows it. A
+    // record that cannot be built (its stored row unreadable) is not sent:
+    // the database engine's text is returned, "" when the record went.
+    [[nodiscard]] CString SendTableData(const DataKindInfo& route, int index, int progress);
+    [[nodiscard]] CString SendTableSelectData(const DataKindInfo& route, int index);
     void SendTableAllRequest(const DataKindInfo& route);
     void SendTableRequest(const DataKindInfo& route, std::uint32_t number);
     void SendPresetData();
@@ -61,10 +64,6 @@ public:
     void SendScaleRootInfo();
     void SendResetScale();
 
-    // The first database error met while building this session's records,
-    // taken out: told once the session has gone on, so that it holds no scale.
-    [[nodiscard]] CString TakeReadError() { return std::exchange(m_readError, {}); }
-
 private:
     // The scale a frame of the session goes to: "99" in a broadcast, unless
     // ownIdAlways, else the current scale.
@@ -74,10 +73,12 @@ private:
     // A clear; restartSequence: it carries 0, the records after it 1, 2, ...
     void SendClear(SerialWord step, TableCode table, std::uint8_t second, bool restartSequence);
     void SendRequest(SerialWord step, ScaleCommand command, TableCode table, const std::uint32_t* number);
-    ByteBuffer RecordPayload(const DataKindInfo& route, int index);
+    // The payload of record index; nothing, with the engine's text in error,
+    // when it cannot be built.
+    std::optional<ByteBuffer> RecordPayload(const DataKindInfo& route, int index, CString& error) const;
     // The PLU record of a row: from its cells, or from its [Item] row when
-    // default values are in force.
-    PluRecord BuildPluRecord(int index);
+    // default values are in force (none stored: the grid's item number only).
+    std::optional<PluRecord> BuildPluRecord(int index, CString& error) const;
     // The cells of the order's record index.
     RecordRow RowAt(int index) const;
 
@@ -90,5 +91,4 @@ private:
     const CSerialWalkState* m_pWalk = nullptr;
     FrameSequence m_sequence;
     TransferRowsPtr m_rows;
-    CString m_readError;
 };

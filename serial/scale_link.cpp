@@ -192,8 +192,6 @@ void CScaleLink::OnEndJoined(bool reading)
 void CScaleLink::CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes)
 {
     std::vector<CReceivedRecords::Told> told = m_records.TakeTold();
-    if (const CString error = m_frames.TakeReadError(); !error.IsEmpty())
-        told.insert(told.begin(), { error, MB_OK | MB_ICONSTOP });
     told.insert(told.end(), boxes.begin(), boxes.end());
     m_frames.SendClose();
     for (const CReceivedRecords::Told& box : told)

@@ -85,11 +85,12 @@ private:
     void AfterClear(const DataKindInfo& route);
     void SendTableData(const DataKindInfo& route);
     void SendTableSelectData(const DataKindInfo& route);
+    // error: why the record was not sent ("" when it went).
+    void EndIfUnsent(const CString& error);
     void RequestNextOrEnd(const CString& step);
     // Closes the session, which moves the walk on; then tells what the
-    // session's records had to tell on their way (a database error while one
-    // was built, a record the read could not store) and boxes, in order, so
-    // that none holds a scale.
+    // session's records had to tell on their way (a record the read could not
+    // store) and boxes, in order, so that none holds a scale.
     void CloseAndTell(std::initializer_list<CReceivedRecords::Told> boxes) override;
     // The end of a session that did not go through: how, how far, which scale.
     CString EndingText(const CString& how, bool reading) const override;

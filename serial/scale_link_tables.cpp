@@ -67,12 +67,22 @@ int CScaleLink::CountSelection()
 void CScaleLink::SendTableData(const DataKindInfo& route)
 {
     // Rows 1 to count are the order's records 0 to count - 1.
-    m_frames.SendTableData(route, m_nRecordIndex - 1, m_nRecordIndex);
+    EndIfUnsent(m_frames.SendTableData(route, m_nRecordIndex - 1, m_nRecordIndex));
 }
 
 void CScaleLink::SendTableSelectData(const DataKindInfo& route)
 {
-    m_frames.SendTableSelectData(route, m_nRecordIndex);
+    EndIfUnsent(m_frames.SendTableSelectData(route, m_nRecordIndex));
+}
+
+// A record that could not be built went nowhere: the session ends failed,
+// saying why, as after a refusal.
+void CScaleLink::EndIfUnsent(const CString& error)
+{
+    if (error.IsEmpty())
+        return;
+    m_ending.SetHow("Trans Failed (" + error + ")");
+    EndEarly();
 }
 
 // ---- requests ------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "platform/base/datetime.h"
 #include "tests/ethernet/transfer_jobs_fixture.h"
+#include "tests/support/store_fault.h"
 
 // TCP transfer jobs meeting scales that refuse, stay silent, answer in pieces
 // or out of turn, several scales at once, message boxes left open, and the
@@ -505,6 +507,40 @@ TEST_F(TransferJobsTest, DefaultValuesSendTheStoredItemRowAndKoreanJobsSpeakKore
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Texts(), std::vector<CString> { CString(address) + ": 접속실패" });
     EXPECT_EQ(m_host.resultStepsDone, 0);
+}
+
+// A record whose stored row cannot be read is not sent: the job ends as after
+// a refusal, naming the engine's text and what the scale took. Here the item
+// database is damaged once the scale has the first record.
+TEST_F(TransferJobsTest, AnItemWhoseStoredRowCannotBeReadEndsTheSendFailed)
+{
+    const std::string path = m_folder.FromTemplate(150, "item.mdb");
+    CGeneralDaoHelper db;
+    for (const char* item : { "7", "8", "9" }) {
+        db.OpenDatabase(path.c_str()); // each statement closes it
+        db.Execute(CString::Formatted(
+            "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('%s', 'Stored', 'kim')", item));
+    }
+    m_host.itemDbPath = path.c_str();
+    m_host.defaultValues = 1;
+    m_host.SetRows({ ItemRow(7, "Grid", 1), ItemRow(8, "Grid", 2), ItemRow(9, "Grid", 3) });
+    ScaleMemory memory;
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([&, answer = memory.Script()](const scalesim::TcpPacket& p, std::size_t index) {
+        if (index == 1) // the first record
+            std::ofstream(path, std::ios::trunc) << "no database";
+        return answer(p, index);
+    }));
+    ASSERT_TRUE(Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, { &scale }));
+    ASSERT_TRUE(WaitForEnd());
+
+    const std::string how = "Trans Failed (" + StoreOpenError(path) + ")";
+    EXPECT_EQ(Texts(), std::vector<CString> { Sent(scale, how.c_str(), 1, 3) });
+    const auto held = memory.Table(kPlu);
+    ASSERT_EQ(held.size(), 1u);
+    PluRecord stored;
+    ASSERT_TRUE(PluRecord::Decode(std::span(held.at(7)).subspan(2), stored));
+    EXPECT_EQ(stored.itemName, "Stored");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/base/datetime.h"
 #include "tests/serial/serial_transfer_fixture.h"
 #include "tests/support/scale_sim_bytes.h"
+#include "tests/support/store_fault.h"
 
 namespace serialtest {
 namespace {
@@ -130,29 +132,43 @@ TEST_F(SerialTransferTest, DefaultValuesSendTheStoredItemAndElseTheNumberOnly)
     EXPECT_EQ(other.unitPrice, 0u);
 }
 
-// An item database that cannot be read is told once per scale, after its
-// session: the box holds neither that scale nor the next.
-TEST_F(SerialTransferTest, AnItemDatabaseThatCannotBeReadIsToldAfterEachSession)
+// A record whose stored row cannot be read is not sent: the session ends
+// failed, naming the engine's text and what the scale took, and the next
+// scale of the walk is served. Here the item database goes after 07's first
+// record.
+TEST_F(SerialTransferTest, ARecordWhoseStoredRowCannotBeReadEndsItsSessionFailed)
 {
-    m_screen->m_itemDbPath = m_screen->m_folder.File("missing.mdb").c_str();
+    const std::string path = m_screen->m_folder.FromTemplate(150, "item.mdb");
+    m_screen->m_itemDbPath = path.c_str();
+    CGeneralDaoHelper db;
+    for (const char* item : { "7", "8" }) {
+        db.OpenDatabase(m_screen->m_itemDbPath); // each statement closes it
+        db.Execute(CString::Formatted(
+            "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('%s', 'Stored', 'kim')", item));
+    }
     m_screen->m_defaultValues = 1;
     m_screen->SetDataRows({ ItemRow(7, "Grid", 1), ItemRow(8, "Other", 2) });
     SerialScaleModel model({ "07", "08" });
+    model.SetRefusal([&](const SerialFrame& f) -> std::optional<std::uint16_t> {
+        if (f.command == kRecord)
+            std::filesystem::remove(path);
+        return std::nullopt;
+    });
     StartLine(model);
     m_oneByOne = TRUE;
-    MessageBoxScript::PushAnswerWhen(IDOK, [&] { return !m_screen->Transfer().IsRunning(); });
 
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07"), Line("08") });
 
-    EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
-    const auto texts = Texts();
-    // Recorded as they close: 07's error stays open while 08 is served.
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_FALSE(texts[0].empty());
-    EXPECT_EQ(texts[2], texts[0]);
-    EXPECT_EQ(texts[1], Ending("08", "Trans Complete", "2 of 2 records sent."));
-    EXPECT_EQ(texts[3], Ending("07", "Trans Complete", "2 of 2 records sent."));
-    EXPECT_EQ(model.TablesOf("08")[0].size(), 2u);
+    const std::string how = "Trans Failed (" + StoreOpenError(path) + ")";
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> {
+            Ending("07", how, "1 of 2 records sent."), Ending("08", how, "0 of 2 records sent.") }));
+    const auto held = model.TablesOf("07")[0];
+    ASSERT_EQ(held.size(), 1u);
+    PluRecord stored;
+    ASSERT_TRUE(PluRecord::Decode(std::span(held.at(7)).subspan(2), stored));
+    EXPECT_EQ(stored.itemName, "Stored");
+    EXPECT_TRUE(model.TablesOf("08")[0].empty());
     ExpectWalkEnded();
 }
 

@@ -14,6 +14,22 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/exception.h"
+#include "platform/dao/dao_database.h"
+#include "tests/support/store_password.h"
+
+std::string StoreOpenError(const std::string& nativePath)
+{
+    try {
+        CDaoDatabase db;
+        db.Open(nativePath.c_str(), FALSE, FALSE, kStoreConnect);
+    } catch (CException* e) {
+        ExceptionPtr held(e);
+        return e->GetErrorText().GetString();
+    }
+    return "";
+}
+
 namespace {
 
 constexpr const char* kFillerName = "/.filler";

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+// The engine's text for a store that does not open at nativePath (missing,
+// damaged): what the program's failing open says; "" when it opens.
+std::string StoreOpenError(const std::string& nativePath);
+
 class ReadOnlyPath {
 public:
     ReadOnlyPath() = default;
