@@ -255,15 +255,20 @@ TEST_F(ResultServerTest, UnregisteredScaleIsRefused)
 {
     Execute(kManagerDatabase, "DELETE FROM [ScaleMG]");
     Start();
-    auto client = Connect();
     const auto refused = [&](std::size_t boxes) {
+        auto client = Connect();
         for (int i = 0; i < 10; ++i)
             EXPECT_TRUE(client->Send(i % 2 ? SaleMessage(false, 77, 1, 1) : DataRequest(0, 77)));
-        EXPECT_TRUE(PumpUntil([&] { return m_boxes.Records().size() >= boxes; }));
-        // Another address of the register, served after them.
+        // Another address of the register, served meanwhile.
         scalesim::ServerClient other;
         EXPECT_TRUE(other.Connect("127.0.0.1", m_port, 5000, "127.0.0.3"));
         EXPECT_TRUE(Exchange(other, DataRequest(0, 77), 1));
+        other.Close();
+        EXPECT_FALSE(client->PeerClosed());
+        // A close is handled after the messages before it: then all ten were.
+        client->Close();
+        EXPECT_TRUE(PumpUntil([&] { return m_server->GetConnectionCount() == 0; }));
+        EXPECT_TRUE(PumpUntil([&] { return m_boxes.Records().size() >= boxes; }));
         EXPECT_EQ(m_boxes.Records().size(), boxes);
         EXPECT_EQ(m_boxes.Records().back().text, "Unregistered Scale Request.");
         EXPECT_EQ(client->ReplyCount(), 0u);
@@ -271,12 +276,15 @@ TEST_F(ResultServerTest, UnregisteredScaleIsRefused)
     Register("127.0.0.3", "m1");
     refused(2);
     Register("127.0.0.1", "");
-    ASSERT_TRUE(Exchange(*client, SaleMessage(false, 77, 2, 2), 1));
-    EXPECT_EQ(client->ReceivedByteCount(), kServerReplySize);
+    {
+        auto client = Connect();
+        ASSERT_TRUE(Exchange(*client, SaleMessage(false, 77, 2, 2), 1));
+        EXPECT_EQ(client->ReceivedByteCount(), kServerReplySize);
+    }
     EXPECT_EQ(ServerRow(1)[3], "2") << "only the registered scale's sale";
     EXPECT_EQ(ServerRow(1)[6], "vexo") << "an empty manager id is the administrator's";
     Execute(kManagerDatabase, "DELETE FROM [ScaleMG] WHERE [ip] = '127.0.0.1'");
-    client = Connect();
+    EXPECT_TRUE(PumpUntil([&] { return m_server->GetConnectionCount() == 0; }));
     refused(3);
 }
 
@@ -377,6 +385,8 @@ TEST_F(ResultServerTest, UnstoredReportIsNotAcknowledged)
     ASSERT_TRUE(Exchange(*client, block, 3));
     EXPECT_EQ(client->Replies()[1], BuildResultReply(SaleMessage(false, 5, 3, 3)));
     EXPECT_EQ(client->Replies()[2][0], 0x1F) << "no reply to the unstored sale";
+    // Its box is queued before the last reply goes out, and shown by the pump.
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Records().size() >= 2; }));
     ASSERT_EQ(m_boxes.Records().size(), 2u);
     EXPECT_EQ(m_boxes.Records()[1].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_EQ(Select(kServerDatabase, "SELECT [code_gds] FROM [Server_DB] ORDER BY [ID]"),
