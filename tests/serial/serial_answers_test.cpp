@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "tests/serial/serial_transfer_fixture.h"
@@ -228,6 +229,99 @@ INSTANTIATE_TEST_SUITE_P(Scales, RepeatedAnswerTest,
         // The clear's answer again before the refusal of record 1.
         RepeatCase { "PreviousFirstRefused", false, TransferCommand::Trans, 0, kBothRefused }),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A scale that leaves its answers at 0, with room for memory records: it
+// refuses the rest (memory full), or, with refuseNone, leaves them to the
+// test. The record silentAt goes unanswered at first.
+struct PlainScale {
+    int memory = 0;
+    std::uint32_t silentAt = 0;
+    bool refuseNone = false;
+    std::mutex lock;
+    std::set<std::uint32_t> held;
+
+    scalesim::SerialScript Script()
+    {
+        return [this](const SerialFrame& f, std::size_t) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (f.join)
+                return SerialReply::JoinReply(f);
+            if (f.command != kRecord)
+                return SerialReply::Ack("07");
+            if (RecordNumber(f) == silentAt) {
+                silentAt = 0;
+                return SerialReply::Silence();
+            }
+            if (held.size() >= static_cast<std::size_t>(memory))
+                return refuseNone ? SerialReply::Silence() : SerialReply::Nak("07", 0x2025);
+            held.insert(RecordNumber(f));
+            return SerialReply::Ack("07");
+        };
+    }
+    std::size_t Held()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return held.size();
+    }
+};
+
+// Its previous answer again before each: the refusal after the repeat of the
+// clear's answer is record 1's.
+TEST_F(SerialTransferTest, APlainScalesRefusalAfterItsRepeatIsHeard)
+{
+    PlainScale scale;
+    StartScript(RepeatingThePrevious(scale.Script()));
+    m_screen->SetDataRows(ItemRows(12));
+
+    Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(scale.Held(), 0u);
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> { "scale memory full",
+            Ending("07", "Trans Failed (scale memory full)", "0 of 12 records sent.") }));
+    ExpectWalkEnded();
+    m_line.Stop(); // the script reads scale
+}
+
+// Record 2 answered only once it went again, and once more 100 ms later for
+// its second send: that answer is not taken for record 3's, whose refusal
+// comes after it.
+TEST_F(SerialTransferTest, APlainScalesSecondAnswerToAResentRecordIsNotTheNextRecords)
+{
+    m_screen->Engine().SetReplyTimeout(600);
+    PlainScale scale;
+    scale.memory = 2;
+    scale.silentAt = 2;
+    scale.refuseNone = true;
+    StartScript(scale.Script());
+    m_screen->SetDataRows(ItemRows(3));
+    Begin(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
+
+    std::optional<std::chrono::steady_clock::time_point> answered;
+    bool copied = false;
+    bool refused = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto commands = Commands(Frames());
+            const auto records = std::count(commands.begin(), commands.end(), kRecord);
+            const auto now = std::chrono::steady_clock::now();
+            if (!answered && records >= 3) // record 2 went again and was answered
+                answered = now;
+            if (answered && !copied && now - *answered >= std::chrono::milliseconds(100))
+                copied = m_line.SendNow(SerialReply::Ack("07").writes[0]);
+            if (copied && !refused && records >= 4)
+                refused = m_line.SendNow(SerialReply::Nak("07", 0x2025).writes[0]);
+            return !m_screen->Transfer().IsRunning();
+        },
+        std::chrono::seconds(20)));
+
+    EXPECT_EQ(scale.Held(), 2u);
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> {
+            "scale memory full", Ending("07", "Trans Failed (scale memory full)", "2 of 3 records sent.") }));
+    ExpectWalkEnded();
+    m_line.Stop(); // the script reads scale
+}
 
 // script's scale answering a frame that late picks with its previous answer
 // again, and with its own (numbered) answer only as the next frame comes.

@@ -94,6 +94,7 @@ public:
     // The databases handed out, in order, by scale ID; each made as its first
     // record comes.
     std::vector<std::pair<std::string, std::string>> m_receivedPaths;
+    BOOL m_newDatabases = FALSE; // each handed out as made new for the read
 
 protected:
     void OnTimer(UINT_PTR id);

@@ -89,7 +89,7 @@ CSerialHost::ReceivedDataPath SerialScreen::MakeReceivedDataPath(const CString& 
         = std::string(scaleId.GetString()) + "-" + std::to_string(m_receivedPaths.size()) + ".mdb";
     const std::string path = m_folder.File(name);
     m_receivedPaths.emplace_back(scaleId.GetString(), path);
-    return { path.c_str(), FALSE };
+    return { path.c_str(), m_newDatabases };
 }
 
 BOOL SerialScreen::MakeReceivedDatabase(const CString& path)

@@ -487,13 +487,15 @@ TEST_F(SerialTransferTest, ThePortsAreOneToEight)
 }
 
 // Every scale of a walk goes through the one port: the walk ends at the
-// first that does not open, with one box, shown once the walk has ended.
+// first that does not open, with one box, shown once the walk has ended. A
+// new database made for a read is named once its session has begun only.
 TEST_F(SerialTransferTest, APortThatDoesNotOpenEndsTheWalkWithOneBox)
 {
     SerialScaleModel model({ "08" });
     StartLine(model);
     SetSerialDevicePath(kPort, "/nonexistent/tty");
     m_screen->SetDataRows({ ItemRow(1, "a", 1) });
+    m_screen->m_newDatabases = TRUE;
     MessageBoxScript::PushAnswerWhen(IDOK, [&] { return !m_screen->Transfer().IsRunning(); });
 
     Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("07"), Line("08") });
@@ -502,6 +504,13 @@ TEST_F(SerialTransferTest, APortThatDoesNotOpenEndsTheWalkWithOneBox)
     EXPECT_EQ(MessageBoxScript::TimedOutCount(), 0u);
     EXPECT_TRUE(Frames().empty());
     ExpectWalkEnded();
+
+    SetSerialDevicePath(kPort, m_line.DevicePath());
+    MessageBoxScript::Reset();
+    Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("08") });
+    EXPECT_EQ(Texts(),
+        (std::vector<std::string> {
+            m_screen->m_receivedPaths.back().second, "Trans Complete, no records stored." }));
 }
 
 } // namespace
