@@ -516,10 +516,10 @@ TEST_F(TransferJobsTest, AnItemWhoseStoredRowCannotBeReadEndsTheSendFailed)
 {
     const std::string path = m_folder.FromTemplate(150, "item.mdb");
     CGeneralDaoHelper db;
-    for (const char* item : { "7", "8", "9" }) {
+    // Another manager's item 7 first: kim's own row goes.
+    for (const char* row : { "'7', 'Lee''s', 'lee'", "'7', 'Stored', 'kim'", "'8', 'Stored', 'kim'" }) {
         db.OpenDatabase(path.c_str()); // each statement closes it
-        db.Execute(CString::Formatted(
-            "INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES('%s', 'Stored', 'kim')", item));
+        db.Execute(CString("INSERT INTO [Item]([item_num], [item_name], [mg_id]) VALUES(") + row + ")");
     }
     m_host.itemDbPath = path.c_str();
     m_host.defaultValues = 1;
