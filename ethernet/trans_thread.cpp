@@ -720,6 +720,7 @@ void CTransThread::TimedOut()
         static_cast<void>(m_answers.Count(m_tally));
     else
         m_intake.KeepHeld();
+    m_intake.NoteCutLines();
     m_pOwner->JobMessageBox(m_tally.Summary(m_job, "No answer"), MB_OK | MB_ICONEXCLAMATION);
 }
 

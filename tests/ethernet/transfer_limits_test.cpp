@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -248,24 +249,41 @@ TEST_F(TransferJobsTest, ARecordThatCannotBeStoredIsToldAndNotCounted)
     EXPECT_EQ(boxes[1].text, Stored(scale, "1 record refused", 2));
 
     // Text lines longer than their column are stored cut (where: the store's
-    // tests), and told once.
-    MessageBoxScript::Reset();
-    ScaleMemory texts;
-    texts.Put(1, 1, BuildTextRecord(TableCode::Add, { "", "1", std::string(70, 'x') }).Encode());
-    texts.Put(1, 3, BuildTextRecord(TableCode::Add, { "", "3", std::string(61, 'y') }).Encode());
-    texts.Put(1, 2, BuildTextRecord(TableCode::Add, { "", "2", "b" }).Encode());
-    TcpScale textScale;
-    ASSERT_TRUE(textScale.Start(texts.Script()));
-    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Add, TransferScope::All, { &textScale }));
-    ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Rows("SELECT [num], [str1], [str2] FROM [Add]"),
-        (std::vector<std::string> {
-            "1|" + std::string(60, 'x') + "|NULL", "2|b|NULL", "3|" + std::string(60, 'y') + "|NULL" }));
-    EXPECT_EQ(m_host.progress, "3");
-    EXPECT_EQ(Texts(),
-        (std::vector<CString> { CString(textScale.Address())
-                + ": 2 text lines were longer than their column and were stored cut.",
-            Received(3) }));
+    // tests), and told once, however the read ends: at the end of data, the
+    // scale hanging up or falling silent instead.
+    struct Ending {
+        const char* how; // nullptr: the end of data
+        std::size_t lastAnswer; // the scale's answer to the ACK of the last record
+    };
+    for (const Ending e : { Ending { nullptr, 0 }, Ending { "Connection closed by the scale", 1 },
+             Ending { "No answer", 2 } }) {
+        SCOPED_TRACE(e.lastAnswer);
+        MessageBoxScript::Reset();
+        TempFolder folder;
+        m_dbPath = folder.FromTemplate(150, "received.mdb").c_str();
+        ScaleMemory texts;
+        texts.Put(1, 1, BuildTextRecord(TableCode::Add, { "", "1", std::string(70, 'x') }).Encode());
+        texts.Put(1, 3, BuildTextRecord(TableCode::Add, { "", "3", std::string(61, 'y') }).Encode());
+        texts.Put(1, 2, BuildTextRecord(TableCode::Add, { "", "2", "b" }).Encode());
+        TcpScale textScale;
+        ASSERT_TRUE(textScale.Start([&](const TcpPacket& p, std::size_t index) {
+            TcpReply reply = index >= 3 && e.lastAnswer > 0 ? TcpReply::Silence() : texts.Answer(p);
+            reply.close = index == 3 && e.lastAnswer == 1;
+            return reply;
+        }));
+        ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Add, TransferScope::All, { &textScale }));
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(Rows("SELECT [num], [str1], [str2] FROM [Add]"),
+            (std::vector<std::string> {
+                "1|" + std::string(60, 'x') + "|NULL", "2|b|NULL", "3|" + std::string(60, 'y') + "|NULL" }));
+        EXPECT_EQ(m_host.progress, "3");
+        const std::vector<CString> told = Texts();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told[told.size() - 2],
+            CString(textScale.Address())
+                + ": 2 text lines were longer than their column and were stored cut.");
+        EXPECT_EQ(told.back(), e.how ? Stored(textScale, e.how, 3) : Received(3));
+    }
 }
 
 TEST_F(TransferJobsTest, EachReadStoresIntoItsOwnScalesDatabase)
@@ -360,23 +378,24 @@ TEST_F(TransferJobsTest, ALateAnswerAndTheAnswerToItsResendStoreEachRecordOnce)
 // A scale of the records "One", "Two" and "Three" that keeps silent after the
 // third record of a whole read; the PC's acknowledgement goes again, and the
 // scale starts the read over: whole, or its first record alone, after which
-// it is silent.
+// it is silent or sends a record it had not sent, "Four", and ends.
 struct StartingOverScale {
-    bool Start(bool whole)
+    enum class Over { Whole, FirstThenSilent, FirstThenNew };
+    bool Start(Over how)
     {
         const char* names[] = { "One", "Two", "Three" };
         for (int n = 1; n <= 3; ++n)
             memory.Put(kPlu, static_cast<std::uint32_t>(n), PluPayload(n, names[n - 1], n));
-        return scale.Start([this, whole](const TcpPacket& p, std::size_t index) {
+        return scale.Start([this, how](const TcpPacket& p, std::size_t index) {
             if (index == 0)
                 request = p;
-            if (index == 3 || (index > 4 && !whole))
+            if (index > 4 && how == Over::FirstThenNew)
+                return index == 5 ? TcpReply::Data(PluPayload(4, "Four", 4)) : TcpReply::EndOfData();
+            if (index == 3 || (index > 4 && how == Over::FirstThenSilent))
                 return TcpReply::Silence();
             if (index != 4)
                 return memory.Answer(p);
-            TcpReply over = memory.Answer(request);
-            if (!whole)
-                over.writes.resize(2);
+            TcpReply over = memory.Answer(request); // its acknowledgement and the first record
             over.writes.erase(over.writes.begin()); // no acknowledgement of its own
             return over;
         });
@@ -388,30 +407,39 @@ struct StartingOverScale {
 
 TEST_F(TransferJobsTest, AWholeReadTheScaleStartsOverStoresEachRecordOnce)
 {
-    // Three copies, none stored.
-    StartingOverScale over;
-    ASSERT_TRUE(over.Start(true));
-    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &over.scale }));
-    ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"),
-        (std::vector<std::string> { "One", "Two", "Three" }));
-    EXPECT_EQ(Texts(),
-        std::vector<CString> {
-            "Trans Complete, " + StoredText(3) + "; 3 copies the scale sent again were not stored." });
-}
-
-// The first record again, held as a possible copy, is a line of its own when
-// the read ends with "3 times out".
-TEST_F(TransferJobsTest, ARecordHeldAsAPossibleCopyIsStoredWhenTheReadTimesOut)
-{
-    StartingOverScale over;
-    ASSERT_TRUE(over.Start(false));
-    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &over.scale }));
-    ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"),
-        (std::vector<std::string> { "One", "One", "Two", "Three" }));
-    ASSERT_FALSE(Texts().empty());
-    EXPECT_EQ(Texts().back(), Stored(over.scale, "No answer", 4));
+    // The whole read again: three copies, none stored. The first record alone
+    // is held as a possible copy and is a line of its own when the read ends
+    // with "3 times out", or when a record that is no replay comes next.
+    using Over = StartingOverScale::Over;
+    struct Case {
+        Over how;
+        std::vector<std::string> rows;
+        std::function<CString(const TcpScale&)> ending;
+    };
+    const Case cases[] = {
+        { Over::Whole, { "One", "Two", "Three" },
+            [this](const TcpScale&) {
+                return "Trans Complete, " + StoredText(3)
+                    + "; 3 copies the scale sent again were not stored.";
+            } },
+        { Over::FirstThenSilent, { "One", "One", "Two", "Three" },
+            [this](const TcpScale& s) { return Stored(s, "No answer", 4); } },
+        { Over::FirstThenNew, { "One", "One", "Two", "Three", "Four" },
+            [this](const TcpScale&) { return Received(5); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        MessageBoxScript::Reset();
+        TempFolder folder;
+        m_dbPath = folder.FromTemplate(150, "received.mdb").c_str();
+        StartingOverScale over;
+        ASSERT_TRUE(over.Start(c.how));
+        ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &over.scale }));
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"), c.rows);
+        ASSERT_FALSE(Texts().empty());
+        EXPECT_EQ(Texts().back(), c.ending(over.scale));
+    }
 }
 
 TEST_F(TransferJobsTest, DefaultValuesReadTheAdministratorsItemOfAnyManagerAndElseTheGrid)
