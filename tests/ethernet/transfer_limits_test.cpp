@@ -525,6 +525,61 @@ TEST_F(TransferJobsTest, ARefusalDuringAnotherScalesBoxIsServedAtOnce)
     EXPECT_EQ(firstDuringBox, 1u) << "the reset goes when the box has closed";
 }
 
+TEST_F(TransferJobsTest, AnswersThatComeWhileTheJobsOwnBoxIsOpenAreTakenWhenItCloses)
+{
+    // Record 1 goes unanswered and is sent again; the scale refuses it just
+    // after the resend, and its refusal of the resend comes only while the
+    // first refusal's box is open. That answer is taken after the box, at
+    // once (it is the reset's, as far as the job can tell): no second box
+    // over the first, one reset.
+    using Clock = std::chrono::steady_clock;
+    const UINT reply = 250u * static_cast<UINT>(TestTimeScale());
+    TransferTimings timings = kFast;
+    timings.replyMs = reply;
+    m_host.jobs->SetTimings(timings);
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start([](const TcpPacket& p, std::size_t index) {
+        if (index == 1)
+            return TcpReply::Silence();
+        if (index != 2)
+            return p.command == 0x0003 ? TcpReply::Nak(0x2025) : TcpReply::Ack();
+        TcpReply twice = TcpReply::Nak(0x2025);
+        twice.writes.push_back(twice.writes.front());
+        twice.holdAfterFirst = true;
+        return twice;
+    }));
+    m_host.SetRows({ ItemRow(1, "A", 1), ItemRow(2, "B", 2) });
+    Clock::time_point released {};
+    Clock::time_point closed {};
+    Clock::time_point second {};
+    std::size_t sentDuringBox = 0;
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] {
+        if (released == Clock::time_point {}) {
+            scale.Release();
+            released = Clock::now();
+        }
+        sentDuringBox = std::max(sentDuringBox, scale.Received().size());
+        if (Clock::now() - released < std::chrono::milliseconds(reply / 2) && second == Clock::time_point {})
+            return false;
+        closed = Clock::now();
+        return true;
+    });
+    MessageBoxScript::PushAnswerWhen(IDOK, [&] {
+        second = second == Clock::time_point {} ? Clock::now() : second;
+        return true;
+    });
+    ASSERT_TRUE(Start(TransferCommand::Trans, DataKind::Item, TransferScope::All, { &scale }));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(sentDuringBox, 3u) << "the clear and record 1 twice";
+    EXPECT_EQ(Commands(scale), (std::vector<std::uint16_t> { 0x0002, 0x0003, 0x0003, 0x4120 }));
+    ASSERT_GE(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1], "SCALE memory full") << "the late refusal";
+    ASSERT_NE(second, Clock::time_point {});
+    EXPECT_GE(second, closed) << "no box over the open one";
+    EXPECT_LT(second - closed, std::chrono::milliseconds(reply / 2))
+        << "taken at once, not at the next timer";
+}
+
 std::size_t OpenFiles()
 {
     std::size_t n = 0;
