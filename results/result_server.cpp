@@ -215,7 +215,9 @@ BOOL CResultServer::AdmitAtDoor(const CSocket& socket)
     const int own = m_door.Count(ip);
     // A registered one within its share is let in however many the door
     // counts (closings not handled yet among them): the register bounds them.
-    BOOL admit = live < m_connectionLimit || (registered && own < kServerAddressShare) ? TRUE : FALSE;
+    // As a scale connects again at once, the ends of its last connections
+    // may not have been read yet: twice the share is its share at the door.
+    BOOL admit = live < m_connectionLimit || (registered && own < 2 * kServerAddressShare) ? TRUE : FALSE;
     if (!admit && live < m_connectionLimit + 2 * kServerSpareConnections) {
         // Full: in at once when the rule gives it a place (FindMakingRoom);
         // else a try now and then for a place that comes free with time.
@@ -517,13 +519,16 @@ void CResultServer::OnServerAccept(ServerEvent& event)
         ShowBox("접속 허용 실패");
         return;
     }
+    if (static_cast<int>(m_connections.size()) >= m_connectionLimit)
+        CloseEndedConnections();
     if (static_cast<int>(m_connections.size()) >= m_connectionLimit) {
         Connection* room = FindMakingRoom(ip);
-        if (!room) {
+        if (room) {
+            OnServerClientClose(room->id, Ending::ForNewConnection);
+        } else if (!TakesSparePlace(ip)) {
             refuse(); // every place is taken by a scale that speaks, or may yet
             return;
         }
-        OnServerClientClose(room->id, Ending::ForNewConnection);
     }
     auto connection = std::make_unique<Connection>();
     connection->accepted = event.arrival;
@@ -535,6 +540,26 @@ void CResultServer::OnServerAccept(ServerEvent& event)
     connection->acceptTime = GetLogTimeText(); // logged once it speaks
     m_connections.push_back(std::move(connection));
     m_connectionCount = m_connections.size();
+}
+
+void CResultServer::CloseEndedConnections()
+{
+    std::vector<UINT_PTR> ended;
+    for (const auto& connection : m_connections)
+        if (m_pEvents->Ended(connection->id))
+            ended.push_back(connection->id);
+    for (const UINT_PTR id : ended)
+        OnServerClientClose(id);
+}
+
+BOOL CResultServer::TakesSparePlace(const CString& ip)
+{
+    if (static_cast<int>(m_connections.size()) >= m_connectionLimit + kServerSpareConnections
+        || !m_register.Admits(ip))
+        return FALSE;
+    const auto held = std::count_if(m_connections.begin(), m_connections.end(),
+        [&](const auto& connection) { return connection->ip == ip; });
+    return held < kServerAddressShare ? TRUE : FALSE;
 }
 
 CResultServer::Connection* CResultServer::FindMakingRoom(const CString& ip)

@@ -64,7 +64,10 @@ inline constexpr auto kServerIdleTimeout = std::chrono::milliseconds(30000);
 // address now and then one to try, until the spare places are taken too. A
 // registered one within its share it always lets in (the register bounds
 // them), however many connections it counts that the server has not yet
-// seen closed.
+// seen closed, within twice its share (the ends of a scale's last
+// connections may not have been read as it connects again). Before a
+// newcomer takes a place, the connections whose peers ended them go. A
+// registered newcomer within its share that finds no place takes a spare one.
 inline constexpr int kServerSpareConnections = 20;
 inline constexpr int kServerAddressShare = 2;
 // A crowd's connections are told in one line per address once the first of
@@ -95,7 +98,8 @@ public:
     // start.
     void SetListenAddress(const CString& address) { m_strListenAddress = address; }
     // Connections beyond the limit are closed as soon as they are accepted,
-    // so that the program keeps descriptors and threads for its own work.
+    // so that the program keeps descriptors and threads for its own work
+    // (but for the spare places, kServerSpareConnections).
     void SetConnectionLimit(int limit) { m_connectionLimit = limit; }
     // The steady clock the register's reads are timed by; before the start.
     void SetRegisterClock(CRegisteredScales::Clock clock) { m_register.SetClock(std::move(clock)); }
@@ -190,6 +194,14 @@ private:
     // Logs why the connection goes (counts it when it never spoke), and
     // closes it.
     void CloseIdle(Connection& connection);
+    // Closes the connections whose peer ended them and whose messages were
+    // all handled, as their queued ends would: a newcomer takes no place of a
+    // connection that is gone.
+    void CloseEndedConnections();
+    // TRUE for a registered newcomer within its share when no place can be
+    // made: the places it finds taken may be its own connections that ended
+    // unseen. It is let in on a spare one.
+    BOOL TakesSparePlace(const CString& ip);
     // The connection to close for a new one from ip; nullptr when none may go.
     Connection* FindMakingRoom(const CString& ip);
     // The listener's rule: FALSE for a newcomer closed as it is accepted.

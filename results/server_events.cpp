@@ -34,6 +34,8 @@ void CServerEventQueue::Push(ServerEvent event)
         std::lock_guard<std::mutex> guard(m_lock);
         if (event.kind == ServerEvent::Kind::Message)
             ++m_waitingMessages[event.connection];
+        if (event.kind == ServerEvent::Kind::Closed)
+            m_waitingEnds.insert(event.connection);
         m_events.push_back(std::move(event));
         m_bSignalled = true;
     }
@@ -106,6 +108,8 @@ bool CServerEventQueue::Take(ServerEvent& out)
         if (it != m_waitingMessages.end() && --it->second == 0)
             m_waitingMessages.erase(it);
     }
+    if (out.kind == ServerEvent::Kind::Closed)
+        m_waitingEnds.erase(out.connection);
     return true;
 }
 
@@ -113,6 +117,12 @@ bool CServerEventQueue::MessageWaits(UINT_PTR connection)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_waitingMessages.count(connection) != 0;
+}
+
+bool CServerEventQueue::Ended(UINT_PTR connection)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_waitingEnds.count(connection) != 0 && m_waitingMessages.count(connection) == 0;
 }
 
 void CServerEventQueue::Wait(std::chrono::steady_clock::time_point until)
@@ -140,6 +150,7 @@ void CServerEventQueue::Clear()
             std::lock_guard<std::mutex> guard(m_lock);
             dropped.swap(m_events);
             m_waitingMessages.clear();
+            m_waitingEnds.clear();
         }
         if (dropped.empty())
             return;

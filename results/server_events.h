@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/base/bytes.h"
 #include "platform/net/socket.h"
@@ -57,6 +58,9 @@ public:
     bool Take(ServerEvent& out);
     // True while a whole message of the connection waits to be taken.
     bool MessageWaits(UINT_PTR connection);
+    // True while the connection's end waits to be taken and none of its
+    // messages does.
+    bool Ended(UINT_PTR connection);
     // Until an event is queued or Wake is called since the last Wait, or
     // until; events queued before the last Wait do not end it.
     void Wait(std::chrono::steady_clock::time_point until);
@@ -73,4 +77,5 @@ private:
     std::deque<ServerEvent> m_events;
     std::map<UINT_PTR, ByteBuffer> m_pending; // bytes of unfinished messages
     std::map<UINT_PTR, int> m_waitingMessages; // whole messages queued, by connection
+    std::set<UINT_PTR> m_waitingEnds; // connections whose end is queued
 };

@@ -121,6 +121,32 @@ TEST_F(ServerDoorTest, ARegisteredScaleIsLetInThroughAReopeningCrowd)
         EXPECT_EQ(stored.count(std::to_string(price)) ? stored.at(std::to_string(price)) : 0, 1) << price;
 }
 
+// With every place taken by scales that speak, a registered scale that holds
+// none of them is served on a spare place: its own connections the server has
+// not yet seen end may be what fills the house.
+TEST_F(ServerDoorTest, ARegisteredScaleWithoutAPlaceIsServedInAFullHouse)
+{
+    Register("127.0.0.2", "m1");
+    Register("127.0.0.3", "m1");
+    m_server = std::make_unique<CResultServer>(m_pane);
+    m_server->SetListenAddress("127.0.0.1");
+    m_server->SetConnectionLimit(2);
+    ASSERT_TRUE(m_server->StartResultServer());
+    std::vector<std::unique_ptr<scalesim::ServerClient>> house;
+    for (const char* from : { "127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.3" }) {
+        house.push_back(std::make_unique<scalesim::ServerClient>());
+        ASSERT_TRUE(house.back()->Connect("127.0.0.1", m_port, 5000, from));
+        EXPECT_TRUE(Exchange(*house.back(), DataRequest(0, 77), 1)) << from;
+    }
+    // Its share taken, the next one of the address is not.
+    scalesim::ServerClient beyond;
+    ASSERT_TRUE(beyond.Connect("127.0.0.1", m_port, 5000, "127.0.0.3"));
+    ASSERT_TRUE(beyond.Send(DataRequest(0, 77)));
+    EXPECT_TRUE(PumpUntil([&] { return beyond.PeerClosed(); }));
+    EXPECT_EQ(beyond.ReplyCount(), 0u);
+    EXPECT_EQ(m_server->GetConnectionCount(), 4u);
+}
+
 // Exit while scales report at full speed: every row in the file was
 // acknowledged to its scale, every acknowledged report is in the file.
 TEST_F(ServerDoorTest, ExitAcknowledgesEveryReportItStored)
