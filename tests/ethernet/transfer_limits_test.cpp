@@ -73,6 +73,20 @@ TEST_F(TransferJobsTest, EveryPacketHasItsOwnThreeResends)
         Commands(scale), (std::vector<std::uint16_t> { 2, 2, 2, 3, 3, 3, 3, 3, 3, 0x4120, 0x4120, 0x4120 }));
     EXPECT_EQ(memory.Table(kPlu).size(), 2u);
     EXPECT_EQ(Texts(), std::vector<CString> { "Trans Complete" });
+
+    // A whole read of those records from a scale that answers every third
+    // packet: the request's resends leave each record's ACK its own three.
+    MessageBoxScript::Reset();
+    auto packets = std::make_shared<int>(0);
+    TcpScale reader;
+    ASSERT_TRUE(reader.Start([packets, &memory](const TcpPacket& p, std::size_t) {
+        return ++*packets % 3 == 0 ? memory.Answer(p) : TcpReply::Silence();
+    }));
+    ASSERT_TRUE(Start(TransferCommand::Recv, DataKind::Item, TransferScope::All, { &reader }));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(
+        Rows("SELECT [item_name] FROM [Item] ORDER BY [item_num]"), (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(Texts(), std::vector<CString> { Received(2) });
 }
 
 TEST_F(TransferJobsTest, RefusalsOfSalesTotalJobsAndOfAnUnknownRecordReportTheScaleDone)
