@@ -324,9 +324,10 @@ TEST_F(SerialTransferTest, APlainScalesSecondAnswerToAResentRecordIsNotTheNextRe
 }
 
 // script's scale answering a frame that late picks with its previous answer
-// again, and with its own (numbered) answer only as the next frame comes.
+// again, and with its own (numbered) answer only as the next frame comes (with
+// again, before every later answer).
 scalesim::SerialScript RepeatingThenLate(
-    scalesim::SerialScript script, std::function<bool(const SerialFrame&)> late)
+    scalesim::SerialScript script, std::function<bool(const SerialFrame&)> late, bool again = false)
 {
     struct State {
         std::mutex lock;
@@ -335,8 +336,9 @@ scalesim::SerialScript RepeatingThenLate(
     auto state = std::make_shared<State>();
     return [=](const SerialFrame& f, std::size_t n) {
         std::lock_guard<std::mutex> guard(state->lock);
-        SerialReply reply;
-        reply.writes.swap(state->owed);
+        SerialReply reply { state->owed };
+        if (!again)
+            state->owed.clear();
         const std::vector<Bytes> own = script(f, n).writes;
         const bool isLate = !f.join && late(f);
         const std::vector<Bytes>& now = isLate ? state->last : own;
@@ -353,6 +355,7 @@ struct LateCase {
     std::uint16_t code; // record 1's refusal, come late; 0x2025 refuses every record
     std::size_t held;
     std::vector<std::string> texts;
+    bool again = false; // the late answer written again before every later one
 };
 
 class LateNumberedAnswerTest : public SerialTransferTest, public ::testing::WithParamInterface<LateCase> { };
@@ -370,7 +373,8 @@ TEST_P(LateNumberedAnswerTest, ARefusalAfterTheRepeatIsTheRecordsOwn)
         return std::nullopt;
     });
     StartScript(RepeatingThenLate(
-        model.Script(), [](const SerialFrame& f) { return f.command == kRecord && RecordNumber(f) == 1; }));
+        model.Script(), [](const SerialFrame& f) { return f.command == kRecord && RecordNumber(f) == 1; },
+        c.again));
     m_screen->SetDataRows(ItemRows(12));
 
     Run(TransferCommand::Trans, DataKind::Item, TransferScope::All, { Line("07") });
@@ -388,6 +392,10 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LateNumberedAnswerTest,
         LateCase { "DataLength", 0x2023, 1,
             { "scale data length error",
                 Ending("07", "Trans Failed (scale data length error)", "0 of 12 records sent.") } },
+        LateCase { "MemoryFullAgain", 0x2025, 0,
+            { "scale memory full",
+                Ending("07", "Trans Failed (scale memory full)", "0 of 12 records sent.") },
+            true },
         LateCase { "UnknownCode", 0x1234, 1,
             { Ending("07", "Trans Failed (the scale's answers could not be matched to the frames sent)",
                 "0 of 12 records sent.") } }),
