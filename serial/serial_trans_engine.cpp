@@ -281,6 +281,12 @@ LRESULT CSerialTransEngine::OnLineCapture(WPARAM, LPARAM)
         // to the last one was taken.
         if (capture->generation != m_line.Generation() || m_answers.IsAnswered())
             continue;
+        if (FollowsHeldAnswer(*capture)) {
+            KillTimer(kSettleTimer);
+            TakeHeld();
+            if (capture->generation != m_line.Generation() || m_answers.IsAnswered())
+                continue;
+        }
         const std::optional<LinkFrame> answer = AnswerFrameOf(*capture);
         SerialAnswerLedger::Match match = m_answers.Classify(answer ? &*answer : nullptr, m_frame.Copy());
         // A frame sent again may be answered for each send: an answer without
@@ -368,6 +374,15 @@ std::optional<LinkFrame> CSerialTransEngine::AnswerFrameOf(const LineCapture& ca
         return std::nullopt;
     frame.payload = {}; // it pointed into the bytes unstuffed here
     return frame;
+}
+
+bool CSerialTransEngine::FollowsHeldAnswer(const LineCapture& capture) const
+{
+    LinkFrame frame;
+    if (!m_answers.IsHolding() || capture.join || !ParseLinkFrame(UnstuffFrame(capture.bytes), frame).ok())
+        return false;
+    const auto command = static_cast<ScaleCommand>(frame.header.command);
+    return command == ScaleCommand::Data || command == ScaleCommand::EndOfData;
 }
 
 // An ACK bears the take out. In a send a refusal ends it as that frame's and

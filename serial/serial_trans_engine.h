@@ -124,6 +124,9 @@ private:
     // The header of the ACK, NAK or status reply that capture holds, when it
     // may answer the frame last written (no payload).
     std::optional<LinkFrame> AnswerFrameOf(const LineCapture& capture) const;
+    // Records or the end of data captured while an answer is held: the scale
+    // went on from the answer held, so that was the answer.
+    bool FollowsHeldAnswer(const LineCapture& capture) const;
     // The late answer of a frame taken unsure; false when it decides nothing.
     bool OnLateAnswer(const LineCapture& capture);
     // The unsure answer held is taken: no numbered one came.

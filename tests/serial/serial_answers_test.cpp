@@ -487,8 +487,8 @@ Bytes ItemTotal(std::uint32_t number, std::uint8_t price)
 
 // A whole read of lines, one per acknowledgement, then the end of data; with
 // lateFirst its first request is answered after the resend: both sends, and
-// the read starts again from its first line.
-scalesim::SerialScript ReadingScale(std::vector<Bytes> lines, bool lateFirst)
+// the read starts again from its first line. Unless numbered, its ACKs are 0.
+scalesim::SerialScript ReadingScale(std::vector<Bytes> lines, bool lateFirst, bool numbered = true)
 {
     struct State {
         std::mutex lock;
@@ -501,7 +501,8 @@ scalesim::SerialScript ReadingScale(std::vector<Bytes> lines, bool lateFirst)
         std::lock_guard<std::mutex> guard(state->lock);
         if (f.join)
             return SerialReply::JoinReply(f);
-        const Bytes ack = scalesim::AnswerFrame("07", kAck, {}, f);
+        const Bytes ack
+            = numbered ? scalesim::AnswerFrame("07", kAck, {}, f) : SerialReply::Ack("07").writes[0];
         if (f.command == kRequestAll) {
             if (lateFirst && ++state->requests == 1)
                 return SerialReply::Silence();
@@ -530,9 +531,11 @@ TEST_F(SerialTransferTest, EqualTotalLinesAreStoredAndOnlyACopyAfterAResendIsDro
     std::vector<Bytes> lines;
     for (std::uint32_t n = 1; n <= 12; ++n)
         lines.push_back(ItemTotal(n == 8 ? 3 : n, 20));
-    for (bool late : { false, true }) {
-        m_screen->m_itemDbPath = m_screen->m_folder.FromTemplate(150, late ? "b.mdb" : "a.mdb").c_str();
-        StartScript(ReadingScale(lines, late));
+    for (const auto& [late, numbered] :
+        { std::pair(false, true), std::pair(true, true), std::pair(true, false) }) {
+        m_screen->m_itemDbPath
+            = m_screen->m_folder.FromTemplate(150, std::to_string(late + numbered * 2) + ".mdb").c_str();
+        StartScript(ReadingScale(lines, late, numbered));
         MessageBoxScript::Reset();
 
         Run(TransferCommand::Recv, DataKind::ResultItemAll, TransferScope::All, { Line("07") });
