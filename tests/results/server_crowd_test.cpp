@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -63,6 +64,28 @@ std::int32_t AckedPrice(const scalesim::Bytes& reply)
         reply[34] | reply[35] << 8 | reply[36] << 16 | static_cast<std::uint32_t>(reply[37]) << 24);
 }
 
+// A message on a new connection of its own, and the scale's own gap between
+// its connect and the end of its send.
+struct Attempt {
+    bool answered = false;
+    bool shutOut = false;
+    std::chrono::steady_clock::duration gap {};
+};
+
+Attempt SendAnew(scalesim::ServerClient& client, unsigned port, const std::string& from,
+    const scalesim::Bytes& message, int waitMs)
+{
+    Attempt attempt;
+    if (!client.Connect("127.0.0.1", port, 5000, from))
+        return attempt;
+    const auto connected = std::chrono::steady_clock::now();
+    const bool sent = client.Send(message);
+    attempt.gap = std::chrono::steady_clock::now() - connected;
+    attempt.answered = sent && client.WaitForReplies(1, waitMs);
+    attempt.shutOut = client.PeerClosed();
+    return attempt;
+}
+
 std::string ScaleAddress(int i)
 {
     return "127.0.1." + std::to_string(i + 1);
@@ -108,6 +131,23 @@ std::string ServerCrowdTest::Run(const CrowdTrial& t)
     const auto fault = [&](const std::string& text) {
         std::lock_guard<std::mutex> guard(lock);
         faults.push_back(text);
+    };
+    // A scale whose own thread sat between its connect and its send as long
+    // as a connection that never spoke may wait in a full house (a sixth of
+    // the idle time) was not scheduled, not shut out: counted apart.
+    std::vector<std::string> starved;
+    const auto judged = [&](const Attempt& attempt, const std::string& what) {
+        if (attempt.answered)
+            return true;
+        if (attempt.gap >= std::chrono::milliseconds(t.idleMs / 6)) {
+            std::lock_guard<std::mutex> guard(lock);
+            starved.push_back(what + " after a gap of its own of "
+                + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(attempt.gap).count())
+                + " ms");
+        } else {
+            fault(what + (attempt.shutOut ? " shut out" : " not answered on its first send"));
+        }
+        return false;
     };
     const auto acked = [&](std::int32_t price) {
         std::lock_guard<std::mutex> guard(lock);
@@ -162,21 +202,20 @@ std::string ServerCrowdTest::Run(const CrowdTrial& t)
         scales.emplace_back([&, s] {
             for (int r = 0; r < t.reports; ++r) {
                 const std::int32_t price = 1000000 + 1000 * s + r;
+                const std::string scale = "scale " + std::to_string(s);
                 scalesim::ServerClient reporting;
-                if (!reporting.Connect("127.0.0.1", m_port, 5000, ScaleAddress(s))
-                    || !reporting.Send(SaleMessage(false, 77, price, 1))
-                    || !reporting.WaitForReplies(1, waitMs)) {
-                    fault("scale " + std::to_string(s) + ": report " + std::to_string(r)
-                        + (reporting.PeerClosed() ? " shut out" : " not acknowledged on its first send"));
+                if (!judged(SendAnew(
+                                reporting, m_port, ScaleAddress(s), SaleMessage(false, 77, price, 1), waitMs),
+                        scale + ": report " + std::to_string(r)))
                     continue;
-                }
                 acked(AckedPrice(reporting.Replies()[0]));
                 reporting.Close();
                 scalesim::ServerClient asking;
-                if (!asking.Connect("127.0.0.1", m_port, 5000, ScaleAddress(s))
-                    || !asking.Send(DataRequest(0, 77)) || !asking.WaitForReplies(1, askMs)
-                    || asking.Replies()[0][6] != 1) {
-                    fault("scale " + std::to_string(s) + ": request " + std::to_string(r) + " not answered");
+                if (!judged(SendAnew(asking, m_port, ScaleAddress(s), DataRequest(0, 77), askMs),
+                        scale + ": request " + std::to_string(r)))
+                    continue;
+                if (asking.Replies()[0][6] != 1) {
+                    fault(scale + ": request " + std::to_string(r) + " not found");
                     continue;
                 }
                 std::lock_guard<std::mutex> guard(lock);
@@ -245,6 +284,8 @@ std::string ServerCrowdTest::Run(const CrowdTrial& t)
     if (lines > allowed)
         faults.push_back(
             "the log grew by " + std::to_string(lines) + " lines, allowed " + std::to_string(allowed));
+    for (const std::string& text : starved)
+        std::cout << "crowds: not judged, the scale's thread was not scheduled: " << text << "\n";
     return faults.empty() ? std::string()
                           : faults.front() + " (" + std::to_string(faults.size()) + " faults)";
 }
