@@ -47,7 +47,7 @@ CString NameOfScaleLine(const CString& line)
 bool NamesScaleBeforeItsField(const CString& line)
 {
     const int start = NameStart(line);
-    return start >= 0 && LastOf(line, ", ") >= start;
+    return start >= 0 && LastOf(line, ", ") > start; // an empty name names none
 }
 
 std::array<char, 2> IdOfScaleLine(const CString& line)

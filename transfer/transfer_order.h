@@ -39,7 +39,8 @@ struct OrderScale {
 [[nodiscard]] CString AddressOfScaleLine(const CString& line);
 // The text after "Scale name = " (or "저울명 = "), up to the line's last ", ".
 [[nodiscard]] CString NameOfScaleLine(const CString& line);
-// Whether the line names its scale ahead of its address or ID field.
+// Whether the line names its scale (a name not empty) ahead of its address or
+// ID field.
 [[nodiscard]] bool NamesScaleBeforeItsField(const CString& line);
 // The text after the line's last "ID=": its first two characters, or "0" and
 // its only one.

@@ -244,7 +244,7 @@ TEST_F(SerialTransferTest, ScaleSettingsGoToTheChosenRowsScaleAndResetIt)
 }
 
 // A refused reset ends the session with the settings counted as sent, and
-// names the scale by its list line.
+// names the scale by its list line (by its ID when the line names none).
 TEST_F(SerialTransferTest, ARefusedResetNamesTheScaleOfItsLine)
 {
     StartScript([](const SerialFrame& f, std::size_t) {
@@ -261,6 +261,7 @@ TEST_F(SerialTransferTest, ARefusedResetNamesTheScaleOfItsLine)
         { "Scale ID=07, Scale name = Back", "scale 07" },
         { "저울명 = 앞, 저울 ID=7", "앞 (ID 07)" },
         { "Scale name = Front, left, Scale ID=7", "Front, left (ID 07)" },
+        { "Scale name = , Scale ID=7", "scale 07" },
     };
     for (const auto& [line, label] : lines) {
         MessageBoxScript::Reset();
