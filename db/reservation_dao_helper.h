@@ -12,8 +12,16 @@ public:
     // database, another key) is shown with the engine's text in a stop box
     // instead of thrown: FALSE then, and no database is open.
     BOOL OpenDatabase(CString path);
+    // The engine's text of the last failed open; "" after a good one.
+    const CString& OpenError() const { return m_openError; }
+    // As GetValues, but a query that fails is told from an empty result:
+    // FALSE then, with the engine's text in error (shown as GetValues shows it).
+    BOOL ReadValues(const CString& sql, CString& values, CString& error);
 
     using CDaoHelper::GetRecordAt;
     using CDaoHelper::GetRows;
     using CDaoHelper::GetValues;
+
+private:
+    CString m_openError;
 };

@@ -3,13 +3,29 @@
 #include "db/store_paths.h"
 #include "protocol/record_values.h"
 
-int ReservationBook::CountItems()
+namespace {
+
+ReservationBook::ItemCount Unread(const CString& error)
+{
+    return { false, 0, error.IsEmpty() ? CString("the reservation database could not be read") : error };
+}
+
+} // namespace
+
+ReservationBook::ItemCount ReservationBook::CountItems()
 {
     if (!m_dao.OpenDatabase(kReservationDatabase))
-        return 0;
-    const CString count = m_dao.GetValues(CountReservationItemsSql(m_row.Number(), m_row.managerId));
+        return Unread(m_dao.OpenError());
+    CString count;
+    CString error;
+    const BOOL read
+        = m_dao.ReadValues(CountReservationItemsSql(m_row.Number(), m_row.managerId), count, error);
     m_dao.CloseDatabase();
-    return count == kDbNoRows ? 0 : static_cast<int>(ScaleAtol(count.GetString()));
+    if (!read)
+        return Unread(error);
+    // An empty answer counts none.
+    const std::int32_t items = count == kDbNoRows ? 0 : ScaleAtol(count.GetString());
+    return { true, static_cast<std::size_t>(items), CString() };
 }
 
 CString ReservationBook::ItemAt(int index)

@@ -4,6 +4,8 @@
 // row's status there, each run's line in the report file, and the texts its
 // boxes show.
 
+#include <cstddef>
+
 #include "db/reservation_dao_helper.h"
 #include "ethernet/reservation_rules.h"
 #include "platform/base/cstring.h"
@@ -13,8 +15,14 @@ public:
     void SetRow(const ReservationRow& row) { m_row = row; }
     const ReservationRow& Row() const { return m_row; }
 
-    // The item copies stored with the reservation.
-    int CountItems();
+    // The item copies stored with the reservation, or why they could not be
+    // counted (the database did not open, or the count failed).
+    struct ItemCount {
+        bool read = true;
+        std::size_t items = 0;
+        CString why; // when not read
+    };
+    [[nodiscard]] ItemCount CountItems();
     // The stored copy index; kDbNoRows or "" when there is none.
     CString ItemAt(int index);
     void SetStatus(const char* status);

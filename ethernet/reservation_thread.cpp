@@ -161,10 +161,28 @@ void CReservationTransThread::BeginRun()
             MB_OK);
         return;
     }
-    // The copies the run is to send, counted in every ending.
-    if (m_book.Row().Direction() == 0)
-        m_tally.recordTotal = static_cast<std::size_t>(m_book.CountItems());
+    const std::optional<CString> unread = m_book.Row().Direction() == 0 ? CountCopies() : std::nullopt;
+    if (unread) {
+        // Nothing can be sent: the scale is not called.
+        m_book.Close(*unread + ", " + m_tally.SentText());
+        m_step = TransferStep::Close;
+        m_inRun = false;
+        m_schedule.Decide(Decision::Skip); // its thread goes on while the box is open
+        Say(*unread);
+        return;
+    }
     m_schedule.Decide(Decision::Connect);
+}
+
+// The copies the run is to send, counted in every ending; the failed ending
+// when the reservation database cannot be read.
+std::optional<CString> CReservationTransThread::CountCopies()
+{
+    const ReservationBook::ItemCount count = m_book.CountItems();
+    m_tally.recordTotal = count.items;
+    if (count.read)
+        return std::nullopt;
+    return "Trans Failed (" + count.why + ")";
 }
 
 void CReservationTransThread::HandleItem(const CScalePacketPoster::Item& item)
@@ -282,7 +300,10 @@ void CReservationTransThread::BeginTransfer()
         return;
     }
     m_book.SetStatus(kStatusTrans);
-    m_tally.recordTotal = static_cast<std::size_t>(m_book.CountItems());
+    if (const std::optional<CString> unread = CountCopies()) {
+        EndWith(*unread, *unread);
+        return;
+    }
     SendPluStep();
 }
 
@@ -301,6 +322,11 @@ void CReservationTransThread::EndWith(const CString& report, const CString& how)
 {
     static_cast<void>(m_answers.Count(m_tally));
     CloseReservation(report + ", " + m_tally.SentText());
+    Say(how);
+}
+
+void CReservationTransThread::Say(const CString& how)
+{
     if (how.IsEmpty())
         Tell(m_book.Named("Trans Complete"), MB_OK);
     else

@@ -32,6 +32,7 @@
 // line, the box texts), TransferTally (the counts) and SentAnswers.
 
 #include <cstdint>
+#include <optional>
 
 #include "ethernet/reply_timer.h"
 #include "ethernet/reservation_book.h"
@@ -111,11 +112,14 @@ private:
     void BeginGrace();
     void EndAfterGrace();
     void BeginTransfer();
+    [[nodiscard]] std::optional<CString> CountCopies();
     bool ManagerBusy() const;
     void StopForManager();
     // Ends the run: its report and box carry the count; an empty how is
     // "Trans Complete".
     void EndWith(const CString& report, const CString& how);
+    // The ending box: "Trans Complete" when how is empty.
+    void Say(const CString& how);
     // A box of the run, through the host's seam: other transfers and
     // reservations go on while it is open.
     void Tell(const CString& text, UINT type);

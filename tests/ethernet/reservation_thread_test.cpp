@@ -2,6 +2,7 @@
 // test: when it runs, what the scale receives, the report line, the status it
 // leaves in the reservation database and the boxes the user sees.
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "tests/support/scale_schedule.h"
 #include "tests/support/scale_sim.h"
 #include "tests/support/seeded_judge.h"
+#include "tests/support/store_fault.h"
 
 namespace {
 
@@ -545,6 +547,53 @@ TEST_F(ReservationThreadTest, CopiesGoneDuringTheRunEndItWithTheReset)
     EXPECT_EQ(Reports(), (std::vector<std::string> { "Copies missing, 1 of 2 records sent" }));
     EXPECT_TRUE(PumpUntil([&] { return thread->HasEnded(); }));
 }
+
+// Copies that cannot be counted are not taken for none: the run sends nothing
+// and ends failed, naming the engine's text. Damaged before the run, the scale
+// is not called; damaged before the greeting, it gets no packet.
+enum class Damage { StoreBeforeTheRun, StoreBeforeTheGreeting, TableBeforeTheRun };
+
+class UncountedCopiesTest : public ReservationThreadTest, public testing::WithParamInterface<Damage> { };
+
+TEST_P(UncountedCopiesTest, EndTheRunFailedWithNothingSent)
+{
+    const bool connected = GetParam() == Damage::StoreBeforeTheGreeting;
+    TcpScale scale;
+    ASSERT_TRUE(scale.Start(scalesim::AckEverything, TcpScale::Greeting::None));
+    CReservationTransThread* thread = Run(MakeRow(4, 0, "kim", scale.Address().c_str()), kTwoItems);
+    const std::string path = m_root.Native(kReservationDatabase);
+    std::string why = "The Microsoft Jet database engine cannot find the input table or query 'Item'. Make "
+                      "sure it exists and that its name is spelled correctly.";
+    if (GetParam() == Damage::TableBeforeTheRun)
+        Execute(kReservationDatabase, { "DROP TABLE [Item]" });
+    if (GetParam() == Damage::StoreBeforeTheRun)
+        std::ofstream(path, std::ios::trunc) << "no database";
+    SetTime(CTime(2007, 3, 5, 9, 7, 0));
+    if (connected) {
+        ASSERT_TRUE(PumpUntil([&] { return scale.Connections() == 1; }));
+        std::ofstream(path, std::ios::trunc) << "no database";
+        ASSERT_TRUE(scale.SendNow({ 'w', 'e', 'l', 'c', 'o', 'm', 'e' }));
+    }
+    if (GetParam() != Damage::TableBeforeTheRun)
+        why = StoreOpenError(path);
+    ASSERT_TRUE(WaitForReports(1));
+    const std::string ending = "Trans Failed (" + why + "), 0 of 0 records sent";
+    EXPECT_EQ(Reports(), (std::vector<std::string> { ending }));
+    ASSERT_TRUE(PumpUntil([&] { return thread->HasEnded(); }));
+    const std::vector<CString> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), Named(4, scale.Address(), (ending + ".").c_str()));
+    EXPECT_NE(
+        std::find(boxes.begin(), boxes.end(), CString(why.c_str())), boxes.end()); // the engine's own box
+    EXPECT_EQ(scale.Connections(), connected ? 1u : 0u);
+    EXPECT_TRUE(scale.Received().empty());
+    if (GetParam() == Damage::TableBeforeTheRun) { // as after the other failures
+        EXPECT_EQ(Statuses(), (std::vector<std::string> { "4|" + scale.Address() + "|Trans Stop" }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, UncountedCopiesTest,
+    testing::Values(Damage::StoreBeforeTheRun, Damage::StoreBeforeTheGreeting, Damage::TableBeforeTheRun));
 
 TEST_F(ReservationThreadTest, AScaleThatCannotBeReachedKeepsItWaiting)
 {
