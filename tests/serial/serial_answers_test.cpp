@@ -551,6 +551,27 @@ TEST_F(SerialTransferTest, EqualTotalLinesAreStoredAndOnlyACopyAfterAResendIsDro
     }
 }
 
+// A whole read asked twice starts again from its first record: the copy is
+// acknowledged at once, as the scale waits for that, and not stored.
+TEST_F(SerialTransferTest, AWholeReadAcknowledgesACopyAtOnce)
+{
+    m_screen->Engine().SetReplyTimeout(300);
+    StartScript(ReadingScale({ PluPayload(1, "a", 1), PluPayload(2, "b", 2) }, true));
+
+    Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("07") });
+
+    EXPECT_EQ(Rows(m_screen->m_receivedPaths.at(0).second, "SELECT [item_num] FROM [Item]"),
+        (std::vector<std::string> { "1", "2" }));
+    EXPECT_EQ(Commands(Frames()),
+        (std::vector<std::uint16_t> {
+            kJoinMark, kRequestAll, kRequestAll, kAck, kAck, kAck, kAck, kEndJoin }));
+    std::set<std::uint16_t> acks; // none went again for want of an answer
+    for (const SerialFrame& f : Frames())
+        EXPECT_TRUE(f.command != kAck || acks.insert(f.sequence).second) << f.sequence;
+    ExpectWalkEnded();
+    m_line.Stop();
+}
+
 // A request answered after its resend is answered twice: the second answer
 // comes while the next number is asked for.
 TEST_F(SerialTransferTest, AReadByNumberDropsTheSecondAnswerToAResentRequest)
