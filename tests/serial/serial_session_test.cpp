@@ -520,7 +520,7 @@ TEST_F(SerialTransferTest, AnUnansweredFrameGoesFiveTimesAndASilentScaleIsPassed
 
     Run(TransferCommand::Recv, DataKind::Item, TransferScope::All, { Line("05"), Line("07") });
 
-    EXPECT_EQ(Addressed(Frames()),
+    EXPECT_EQ(Addressed(Frames(7)),
         (std::vector<std::string> { "J@05", "J@07", "6@07", "6@07", "6@07", "6@07", "6@07" }));
     EXPECT_EQ(Texts(),
         (std::vector<std::string> { "JOINERROR",

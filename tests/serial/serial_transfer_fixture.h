@@ -145,6 +145,13 @@ protected:
     }
     // Frames the scales received from the PC, with their commands and IDs.
     std::vector<SerialFrame> Frames() const { return m_line.Received(); }
+    // The same once the scale has read at least count frames: a frame left unanswered
+    // may still be on the line when the walk ends.
+    std::vector<SerialFrame> Frames(std::size_t count) const
+    {
+        static_cast<void>(m_line.WaitForFrames(count, 2000 * TestTimeScale()));
+        return m_line.Received();
+    }
     // The message boxes shown; a read's ending without the file it names.
     std::vector<std::string> Texts() const
     {
