@@ -15,6 +15,7 @@
 #include "tests/support/scale_memory.h"
 #include "tests/support/scale_schedule.h"
 #include "tests/support/scale_sim.h"
+#include "tests/support/scheduling_probe.h"
 #include "tests/support/seeded_judge.h"
 #include "tests/support/store_fault.h"
 
@@ -868,6 +869,7 @@ protected:
         std::size_t held = 0;
         std::vector<std::string> texts; // the box, then the report
         bool late = false; // an answer came after the run had closed
+        scalesim::Micros wokeLate { 0 }; // the latest a thread of the program's process woke in the run
         std::string log;
     };
 
@@ -885,6 +887,7 @@ protected:
     std::vector<Ending> RunAll(std::vector<scalesim::ScaleSchedule>& schedules, std::size_t copies)
     {
         std::vector<std::unique_ptr<scalesim::TimedScale>> scales;
+        const scalesim::SchedulingProbe probe;
         MessageBoxScript::Reset();
         const std::size_t before = ReportLines().size();
         SetTime(CTime(2007, 3, 5, 9, 6, 30));
@@ -910,6 +913,7 @@ protected:
             e.late = scales[i]->LateWrites() > 0 || scales[i]->LastAnswerSlowest()
                 || scales[i]->Lag() * 2 > scalesim::Micros(g_replyMs * 1000);
             e.log = scales[i]->Log();
+            e.wokeLate = probe.Longest();
             for (const CString& box : Boxes())
                 if (box.View().find(address + ":") != std::string_view::npos)
                     e.texts.push_back(box.Str());
@@ -965,15 +969,14 @@ TEST_F(ReservationAnswersTest, AScaleWritingMoreAnswersThanCopiesIsNeverOK)
 
 // The judge of random scales for the reservation sender: one to three
 // reservations at once, each to a scale drawn as for the TCP send (no clear),
-// every time scaled down by one factor.
-// The judge of random scales for the reservation sender, its drawn seeds in
-// several tests.
+// every time scaled down by one factor; its drawn seeds in several tests.
 class ReservationJudgeTest : public ReservationAnswersTest, public testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {
         std::cout << "reservation judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_late
-                  << " scales answered after the close or fell behind (not judged)\n";
+                  << " scales answered after the close or fell behind (not judged), " << m_busy
+                  << " honest scales not held to OK (the machine woke the program later than their margin)\n";
         ReservationAnswersTest::TearDown();
     }
 
@@ -1008,9 +1011,16 @@ private:
         std::string fault = scalesim::EndingFault(e.texts, e.held, copies);
         if (!s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty() && s.memory >= copies
             && s.Slowest() * 10 < scalesim::Micros(g_replyMs * 1000) * 7) {
-            ++m_honest;
-            if (fault.empty() && (e.held != copies || e.texts.empty() || !e.texts.back().starts_with("OK")))
-                fault = "a scale answering each copy once in time was not OK";
+            // Its margin is what the reply time leaves; a machine that woke the
+            // program later than that may time it out.
+            if (e.wokeLate * 10 >= scalesim::Micros(g_replyMs * 1000) * 3) {
+                ++m_busy;
+            } else {
+                ++m_honest;
+                if (fault.empty()
+                    && (e.held != copies || e.texts.empty() || !e.texts.back().starts_with("OK")))
+                    fault = "a scale answering each copy once in time was not OK";
+            }
         }
         if (fault.empty())
             return {};
@@ -1021,6 +1031,7 @@ private:
 
     int m_runs = 0;
     int m_honest = 0;
+    int m_busy = 0;
     int m_late = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tests/ethernet/transfer_jobs_fixture.h"
 #include "tests/support/scale_schedule.h"
+#include "tests/support/scheduling_probe.h"
 #include "tests/support/seeded_judge.h"
 
 // The judge of random scales for the TCP send: one to four scales at once,
@@ -39,9 +40,11 @@ class TransferJudgeTest : public TransferJobsTest {
 protected:
     void TearDown() override
     {
-        std::cout << "tcp send judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_stopped
-                  << " stopped, " << m_late
-                  << " scales answered after the close or fell behind (not judged)\n";
+        std::cout
+            << "tcp send judge: " << m_runs << " runs, " << m_honest << " honest scales, " << m_stopped
+            << " stopped, " << m_late << " scales answered after the close or fell behind (not judged), "
+            << m_busy
+            << " honest scales not held to complete (the machine woke the program later than their margin)\n";
         TransferJobsTest::TearDown();
     }
 
@@ -73,6 +76,7 @@ private:
             + (stops ? ", Stop at " + std::to_string(stopAt) + " ms" : "") + result.drawnCase;
         std::vector<std::unique_ptr<TimedScale>> scales;
         std::vector<const TcpScale*> sims;
+        const scalesim::SchedulingProbe probe;
         for (ScaleSchedule& s : schedules) {
             scales.push_back(std::make_unique<TimedScale>());
             if (!scales.back()->Start(s.Plan()))
@@ -99,7 +103,8 @@ private:
         if (!WaitForEnd(std::chrono::milliseconds(static_cast<int>(200 * reply))))
             return JudgeTrialResult { "the job did not end", result.drawnCase };
         for (std::size_t i = 0; i < count; ++i) {
-            result.failure = Judge(*scales[i], schedules[i], count == 1, stops, records, reply);
+            result.failure
+                = Judge(*scales[i], schedules[i], { count == 1, stops, probe.Longest() }, records, reply);
             if (!result.failure.empty()) {
                 result.failure = "scale " + std::to_string(i) + ": " + result.failure;
                 return result;
@@ -108,17 +113,23 @@ private:
         return result;
     }
 
+    struct RunShape {
+        bool alone; // the only scale of the job
+        bool stopped; // Stop was pressed
+        Micros wokeLate; // the latest a thread of the program's process woke in the run
+    };
+
     // What is wrong with one scale's ending ("" when it holds); a stopped job
     // need not be complete.
     std::string Judge(
-        TimedScale& scale, const ScaleSchedule& s, bool alone, bool stopped, std::size_t records, UINT reply)
+        TimedScale& scale, const ScaleSchedule& s, const RunShape& run, std::size_t records, UINT reply)
     {
         scale.Stop();
         const std::string address = scale.Address();
         std::vector<std::string> texts;
         for (const CString& t : Texts()) {
             const std::string text = t.Str();
-            if (alone || text.find(address + ")") != std::string::npos || text.starts_with(address + ":"))
+            if (run.alone || text.find(address + ")") != std::string::npos || text.starts_with(address + ":"))
                 texts.push_back(text);
         }
         // An answer after the close or slower than any before it, or a scale
@@ -129,9 +140,13 @@ private:
         }
         const std::size_t held = scale.Held().size();
         std::string fault = scalesim::EndingFault(texts, held, records);
-        const bool answersOnce = !stopped && !s.WritesExtras() && !s.LeavesUnanswered() && s.refusals.empty()
-            && s.memory >= records && s.Slowest() * 10 < Micros(reply * 1000) * 7;
-        if (answersOnce) {
+        const bool answersOnce = !run.stopped && !s.WritesExtras() && !s.LeavesUnanswered()
+            && s.refusals.empty() && s.memory >= records && s.Slowest() * 10 < Micros(reply * 1000) * 7;
+        // Its margin is what the reply time leaves; a machine that woke the
+        // program later than that may time it out.
+        if (answersOnce && run.wokeLate * 10 >= Micros(reply * 1000) * 3) {
+            ++m_busy;
+        } else if (answersOnce) {
             ++m_honest;
             const bool complete = std::any_of(texts.begin(), texts.end(),
                 [](const std::string& t) { return t.ends_with("Trans Complete"); });
@@ -149,6 +164,7 @@ private:
     int m_honest = 0;
     int m_late = 0;
     int m_stopped = 0;
+    int m_busy = 0;
 };
 
 class TransferJudgeSeeds : public TransferJudgeTest, public testing::WithParamInterface<int> { };
