@@ -21,6 +21,7 @@ trap 'rm -rf "$scratch"' EXIT
 found=${FUZZ_FOUND:-$scratch/found}
 export TMPDIR=$scratch
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/sanitizers/fuzz_lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   budget=(-max_total_time="$FUZZ_SECONDS")
@@ -30,7 +31,10 @@ fi
 for target in $targets; do
   mkdir -p "$found/$target"
   echo "== $target"
-  "$build/tests/fuzz/${target}_fuzz" "${budget[@]}" -seed="${FUZZ_SEED:-40}" \
+  # The workbook reader goes through libgsf, built without frame pointers: its
+  # suppressed leak is matched only on a full unwind.
+  unwind=$([ "$target" = file ] && echo ":fast_unwind_on_malloc=0" || true)
+  ASAN_OPTIONS=$ASAN_OPTIONS$unwind "$build/tests/fuzz/${target}_fuzz" "${budget[@]}" -seed="${FUZZ_SEED:-40}" \
     -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$found/$target-" "$found/$target" "tests/fuzz/corpus/$target" 2>&1 | tail -12
 done
